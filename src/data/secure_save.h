@@ -1,0 +1,43 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "data/enums.h"
+#include "platform/files.h"
+
+QM_ENUM(SecureSaveLoadResult, Loaded, NotFound, Invalid);
+
+// Signed save files: the JSON payload, one line feed, and 64 lower-case hex
+// characters of HMAC-SHA256 over the payload. Each main path P has companions
+// P.tmp (write in progress), P.bak (the previous good file) and P.invalid (a
+// copy kept of a file that failed its check).
+class SecureSave {
+ public:
+  using LoadResult = SecureSaveLoadResult;
+
+  static constexpr const char* SignedWatermarkKeyPrefix = "sv_wm_signed";
+
+  static std::string Sign(const std::string& payload);
+  // The stored-settings key of the integer that is 1 once this device has
+  // written `mainPath` signed: "sv_wm_signed_" + the file name.
+  static std::string WatermarkKey(const std::string& mainPath);
+  // The whole text, or nothing after three failed attempts 50 ms apart.
+  static std::optional<std::string> TryReadAllText(const std::string& path);
+  // Writes the signed file through P.tmp with P.bak kept. A failure to write
+  // the temporary file or to move it into place is returned.
+  [[nodiscard]] static platform::IoResult Write(const std::string& mainPath, const std::string& payload);
+  static LoadResult Read(const std::string& mainPath, std::optional<std::string>& payload, bool& migrated);
+
+  // The 32-byte signing key. It is a setting ("SaveSigningKey", 64 hex
+  // characters): $QM_SAVE_SIGNING_KEY, else save_signing.json in the data
+  // folder, else the one shipped in assets/config/. Read once and kept.
+  // Throws std::runtime_error when no valid key is configured.
+  static std::array<unsigned char, 32> BuildKey();
+  // Forgets the kept key so the next use reads the setting again.
+  static void ReloadKey();
+
+  // How TryReadAllText waits between attempts (tests record the waits instead).
+  static void SetRetryWait(std::function<void(int milliseconds)> wait);
+};

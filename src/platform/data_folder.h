@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// The folder that keeps the player's saves and settings.
+class DataFolder {
+ public:
+  // The folder named by the app (--data-dir), else $QM_DATA_DIR, else the
+  // system's per-user folder for the game. Creates it. Empty (with `error`
+  // set) when no folder could be had.
+  static std::string Resolve(const std::string& explicitDir = "", std::string* error = nullptr);
+
+  // The folder in use; resolved from the environment on first use when the app
+  // has not set one.
+  static const std::string& Current();
+  static void SetCurrent(const std::string& dir);
+
+  static char Separator() { return '/'; }
+  // Current() + separator + fileName.
+  static std::string PathOf(const std::string& fileName);
+};
+
+// The read-only content folder (assets/): set by the app, else $QM_ASSETS_DIR,
+// else the folder the build was made from.
+class AssetsFolder {
+ public:
+  static const std::string& Current();
+  static void SetCurrent(const std::string& dir);
+};
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+#include "platform/faulty_files.h"
+
+#include <filesystem>
+
+namespace platform {
+namespace {
+
+std::string NameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+const char* OpName(FaultyFiles::Op op) {
+  switch (op) {
+    case FaultyFiles::Op::Read: return "Read";
+    case FaultyFiles::Op::Write: return "Write";
+    case FaultyFiles::Op::Flush: return "Flush";
+    case FaultyFiles::Op::Copy: return "Copy";
+    case FaultyFiles::Op::Move: return "Move";
+    case FaultyFiles::Op::Delete: return "Delete";
+    case FaultyFiles::Op::Replace: return "Replace";
+  }
+  return "?";
+}
+
+}  // namespace
+
+FaultyFiles::FaultyFiles(std::shared_ptr<Files> inner) : inner_(std::move(inner)) {}
+
+void FaultyFiles::FailStep(int step, Mode mode) {
+  stepBase_ = static_cast<int>(steps_.size());
+  failStep_ = step;
+  failStepMode_ = mode;
+}
+
+void FaultyFiles::FailOp(Op op, std::string pathSuffix, int times, Mode mode) {
+  rules_.push_back({op, std::move(pathSuffix), times, mode});
+}
+
+void FaultyFiles::Clear() {
+  rules_.clear();
+  failStep_ = -1;
+  crashed_ = false;
+}
+
+FaultyFiles::Fate FaultyFiles::Begin(Op op, const std::string& path, const std::string& label) {
+  if (op != Op::Read) steps_.push_back(std::string(OpName(op)) + " " + label);
+  if (crashed_ && op != Op::Read) return Fate::Error;
+  if (op != Op::Read && failStep_ >= 0 && static_cast<int>(steps_.size()) - 1 - stepBase_ == failStep_) {
+    failStep_ = -1;
+    if (failStepMode_ == Mode::Crash) {
+      crashed_ = true;
+      return Fate::Crash;
+    }
+    return Fate::Error;
+  }
+  for (auto& rule : rules_) {
+    if (rule.op != op || rule.times == 0 || !EndsWith(path, rule.suffix)) continue;
+    if (rule.times > 0) --rule.times;
+    if (rule.mode == Mode::Crash) {
+      crashed_ = true;
+      return Fate::Crash;
+    }
+    return Fate::Error;
+  }
+  return Fate::Run;
+}
+
+std::optional<std::string> FaultyFiles::ReadAllText(const std::string& path, std::string* error) {
+  ++reads_;
+  if (Begin(Op::Read, path, NameOf(path)) != Fate::Run) {
+    if (error) *error = "injected read failure: " + path;
+    return std::nullopt;
+  }
+  return inner_->ReadAllText(path, error);
+}
+
+IoResult FaultyFiles::Write(const std::string& path, std::string_view bytes) {
+  switch (Begin(Op::Write, path, NameOf(path))) {
+    case Fate::Run: return inner_->Write(path, bytes);
+    case Fate::Crash: inner_->Write(path, bytes.substr(0, bytes.size() / 2)); break;
+    case Fate::Error: break;
+  }
+  return IoResult::Fail("injected write failure: " + path);
+}
+
+IoResult FaultyFiles::Flush(const std::string& path) {
+  if (Begin(Op::Flush, path, NameOf(path)) != Fate::Run) return IoResult::Fail("injected flush failure: " + path);
+  return inner_->Flush(path);
+}
+
+bool FaultyFiles::Exists(const std::string& path) { return inner_->Exists(path); }
+
+IoResult FaultyFiles::Copy(const std::string& from, const std::string& to) {
+  if (Begin(Op::Copy, to, NameOf(from) + " " + NameOf(to)) != Fate::Run)
+    return IoResult::Fail("injected copy failure: " + to);
+  return inner_->Copy(from, to);
+}
+
+IoResult FaultyFiles::Move(const std::string& from, const std::string& to) {
+  if (Begin(Op::Move, to, NameOf(from) + " " + NameOf(to)) != Fate::Run)
+    return IoResult::Fail("injected move failure: " + to);
+  return inner_->Move(from, to);
+}
+
+IoResult FaultyFiles::Delete(const std::string& path) {
+  if (Begin(Op::Delete, path, NameOf(path)) != Fate::Run) return IoResult::Fail("injected delete failure: " + path);
+  return inner_->Delete(path);
+}
+
+IoResult FaultyFiles::Replace(const std::string& source, const std::string& target, const std::string& backup) {
+  if (Begin(Op::Replace, target, NameOf(source) + " " + NameOf(target)) != Fate::Run)
+    return IoResult::Fail("injected replace failure: " + target);
+  return inner_->Replace(source, target, backup);
+}
+
+}  // namespace platform

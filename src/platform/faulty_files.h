@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace platform {
+
+// A file layer for tests: passes calls to another one (the disk by default),
+// records every changing step, and fails the steps it is told to.
+//  - Error: the step reports an error and does nothing; later steps run.
+//  - Crash: the step is cut short (a write leaves only the first half of its
+//    bytes) and every changing step after it fails too, as after a power cut.
+class FaultyFiles : public Files {
+ public:
+  enum class Op { Read, Write, Flush, Copy, Move, Delete, Replace };
+  enum class Mode { Error, Crash };
+
+  explicit FaultyFiles(std::shared_ptr<Files> inner = std::make_shared<DiskFiles>());
+
+  // Fails the changing step number `step` (0-based, counted from now).
+  void FailStep(int step, Mode mode);
+  // Fails calls of `op` whose path ends with `pathSuffix`, `times` times (-1: every time).
+  void FailOp(Op op, std::string pathSuffix, int times = -1, Mode mode = Mode::Error);
+  void Clear();
+
+  // The changing steps seen so far, as "Write UserData.txt.tmp" (file names only).
+  const std::vector<std::string>& steps() const { return steps_; }
+  int reads() const { return reads_; }
+  bool crashed() const { return crashed_; }
+
+  std::optional<std::string> ReadAllText(const std::string& path, std::string* error = nullptr) override;
+  IoResult Write(const std::string& path, std::string_view bytes) override;
+  IoResult Flush(const std::string& path) override;
+  bool Exists(const std::string& path) override;
+  IoResult Copy(const std::string& from, const std::string& to) override;
+  IoResult Move(const std::string& from, const std::string& to) override;
+  IoResult Delete(const std::string& path) override;
+  IoResult Replace(const std::string& source, const std::string& target, const std::string& backup) override;
+
+ private:
+  struct Rule {
+    Op op;
+    std::string suffix;
+    int times;
+    Mode mode;
+  };
+  // Decides the fate of a changing step: nothing (run it), Error or Crash.
+  enum class Fate { Run, Error, Crash };
+  Fate Begin(Op op, const std::string& path, const std::string& label);
+
+  std::shared_ptr<Files> inner_;
+  std::vector<Rule> rules_;
+  std::vector<std::string> steps_;
+  int failStep_ = -1;
+  Mode failStepMode_ = Mode::Error;
+  int stepBase_ = 0;
+  int reads_ = 0;
+  bool crashed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,215 @@
+#include "data/secure_save.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "platform/faulty_files.h"
+#include "platform/hmac.h"
+#include "sandbox.h"
+
+namespace {
+
+using platform::FaultyFiles;
+using LoadResult = SecureSave::LoadResult;
+
+class SecureSaveTest : public SaveSandbox {
+ protected:
+  LoadResult ReadMain(std::optional<std::string>& payload, bool& migrated) {
+    return SecureSave::Read(Path("UserData.txt"), payload, migrated);
+  }
+};
+
+TEST_F(SecureSaveTest, SignIsLowerCaseHexAndWatermarkKeyUsesTheFileName) {
+  const auto signature = SecureSave::Sign("{\"Gold\":1}");
+  ASSERT_EQ(signature.size(), 64u);
+  EXPECT_EQ(signature.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(signature, SecureSave::Sign("{\"Gold\":2}"));
+  EXPECT_EQ(SecureSave::WatermarkKey(Path("UserData.txt")), "sv_wm_signed_UserData.txt");
+  EXPECT_EQ(SecureSave::WatermarkKey("LocalData.txt"), "sv_wm_signed_LocalData.txt");
+}
+
+struct ReadCase {
+  const char* name;
+  // Files by suffix ("" is the main file); "SIGNED:x" is x signed, anything else is written as is.
+  std::map<std::string, std::string> files;
+  int watermark;
+  LoadResult result;
+  std::optional<std::string> payload;
+  bool migrated;
+};
+
+TEST_F(SecureSaveTest, ReadOrderAndRules) {
+  const std::string sigA = SecureSave::Sign("A");
+  std::string upper = sigA;
+  for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::vector<ReadCase> cases = {
+      {"main valid", {{"", "SIGNED:A"}, {".tmp", "SIGNED:B"}}, 1, LoadResult::Loaded, "A", false},
+      {"main missing, tmp valid", {{".tmp", "SIGNED:B"}, {".bak", "SIGNED:C"}}, 1, LoadResult::Loaded, "B", false},
+      {"main altered, bak valid", {{"", "X\n" + sigA}, {".bak", "SIGNED:C"}}, 1, LoadResult::Loaded, "C", false},
+      {"signature trimmed", {{"", "A\n  " + sigA + " \r"}}, 1, LoadResult::Loaded, "A", false},
+      {"upper-case signature fails", {{"", "A\n" + upper}}, 1, LoadResult::Invalid, std::nullopt, false},
+      {"split at the last line feed", {{"", "SIGNED:{\n\"a\":1}"}}, 1, LoadResult::Loaded, "{\n\"a\":1}", false},
+      {"signature before the last line feed fails", {{"", "A\n" + sigA + "\nB"}}, 1, LoadResult::Invalid, std::nullopt, false},
+      {"no file at all", {}, 0, LoadResult::NotFound, std::nullopt, false},
+      {"legacy while watermark 0", {{"", "{\"Gold\":5}"}}, 0, LoadResult::Loaded, "{\"Gold\":5}", true},
+      {"legacy rejected once signed", {{"", "{\"Gold\":5}"}}, 1, LoadResult::Invalid, std::nullopt, false},
+      {"legacy main rejected, bak valid", {{"", "{\"Gold\":5}"}, {".bak", "SIGNED:C"}}, 1, LoadResult::Loaded, "C", false},
+      {"only a damaged bak", {{".bak", "C\nnot-a-signature"}}, 0, LoadResult::Invalid, std::nullopt, false},
+      // A first write cut short leaves only a partial ".tmp": there is no save yet.
+      {"only a partial tmp", {{".tmp", "{\"Gold\":1,\"Ge"}}, 0, LoadResult::NotFound, std::nullopt, false},
+      {"partial tmp beside a damaged main", {{"", "X\nbad"}, {".tmp", "{\"Go"}}, 0, LoadResult::Invalid, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    platform::TempFolder caseDir;
+    platform::DataFolder::SetCurrent(caseDir.str());
+    const std::string main = caseDir / "UserData.txt";
+    for (const auto& [suffix, text] : c.files) {
+      const std::string body = text.rfind("SIGNED:", 0) == 0 ? Signed(text.substr(7)) : text;
+      ASSERT_TRUE(platform::Files::Current().Write(main + suffix, body));
+    }
+    platform::Settings::Instance().SetInt(SecureSave::WatermarkKey(main), c.watermark);
+    std::optional<std::string> payload = "stale";
+    bool migrated = true;
+    EXPECT_EQ(SecureSave::Read(main, payload, migrated), c.result) << c.name;
+    EXPECT_EQ(payload, c.payload) << c.name;
+    EXPECT_EQ(migrated, c.migrated) << c.name;
+  }
+}
+
+TEST_F(SecureSaveTest, ReadIsTriedThreeTimes50msApart) {
+  struct Case {
+    int failures;
+    LoadResult result;
+    int reads;
+  };
+  for (const Case& c : {Case{2, LoadResult::Loaded, 3}, Case{3, LoadResult::Invalid, 3}}) {
+    waits.clear();
+    Put("UserData.txt", Signed("A"));
+    auto faulty = std::make_shared<FaultyFiles>();
+    platform::ScopedFiles use(faulty);
+    faulty->FailOp(FaultyFiles::Op::Read, "UserData.txt", c.failures);
+    std::optional<std::string> payload;
+    bool migrated;
+    EXPECT_EQ(ReadMain(payload, migrated), c.result) << c.failures;
+    EXPECT_EQ(faulty->reads(), c.reads) << c.failures;
+    EXPECT_EQ(waits, (std::vector<int>{50, 50})) << c.failures;
+  }
+}
+
+TEST_F(SecureSaveTest, WriteSignsKeepsBackupAndSetsTheWatermarkOnDisk) {
+  ASSERT_TRUE(SecureSave::Write(Path("UserData.txt"), "one"));
+  EXPECT_EQ(Get("UserData.txt"), "one\n" + SecureSave::Sign("one"));
+  EXPECT_FALSE(platform::Files::Current().Exists(Path("UserData.txt.tmp")));
+  ASSERT_TRUE(SecureSave::Write(Path("UserData.txt"), "two"));
+  EXPECT_EQ(Get("UserData.txt.bak"), Signed("one"));
+
+  platform::Settings::Open(dir.str());  // what reached the disk
+  EXPECT_EQ(Watermark("UserData.txt"), 1);
+  EXPECT_EQ(Watermark("LocalData.txt"), 0);
+  // The mark stays when the file later disappears: an unsigned file is refused.
+  std::filesystem::remove(Path("UserData.txt"));
+  std::filesystem::remove(Path("UserData.txt.bak"));
+  Put("UserData.txt", "{\"Gold\":999}");
+  std::optional<std::string> payload;
+  bool migrated;
+  EXPECT_EQ(ReadMain(payload, migrated), LoadResult::Invalid);
+}
+
+TEST_F(SecureSaveTest, FailedTemporaryWriteIsReportedAndLeavesTheSaveAlone) {
+  ASSERT_TRUE(SecureSave::Write(Path("UserData.txt"), "old"));
+  auto faulty = std::make_shared<FaultyFiles>();
+  platform::ScopedFiles use(faulty);
+  faulty->FailOp(FaultyFiles::Op::Write, ".tmp", 1);
+  EXPECT_FALSE(SecureSave::Write(Path("UserData.txt"), "new"));
+  EXPECT_EQ(Get("UserData.txt"), Signed("old"));
+}
+
+TEST_F(SecureSaveTest, FailedReplaceFallsBackToMoves) {
+  ASSERT_TRUE(SecureSave::Write(Path("UserData.txt"), "old"));
+  auto faulty = std::make_shared<FaultyFiles>();
+  platform::ScopedFiles use(faulty);
+  faulty->FailOp(FaultyFiles::Op::Replace, "UserData.txt", 1);
+  ASSERT_TRUE(SecureSave::Write(Path("UserData.txt"), "new"));
+  EXPECT_EQ(Get("UserData.txt"), Signed("new"));
+  EXPECT_EQ(Get("UserData.txt.bak"), Signed("old"));
+}
+
+// Cuts a write short at every step in turn and reads with the disk again: the
+// save must load as the old or the new record each time.
+struct Interruption {
+  const char* name;
+  bool previousFile;  // a save exists before the write
+  bool replaceFails;  // the atomic replace reports an error first
+};
+
+TEST_F(SecureSaveTest, WriteInterruptedAtEachStepLeavesALoadableSave) {
+  for (const Interruption& c : {Interruption{"first write", false, false}, Interruption{"replace", true, false},
+                                Interruption{"fallback moves", true, true}}) {
+    int steps = 0;
+    for (int step = 0;; ++step) {
+      platform::TempFolder caseDir;
+      platform::Settings::Open(caseDir.str());
+      const std::string main = caseDir / "UserData.txt";
+      if (c.previousFile) {
+        ASSERT_TRUE(SecureSave::Write(main, "older"));  // becomes the .bak
+        ASSERT_TRUE(SecureSave::Write(main, "old"));
+      }
+      auto faulty = std::make_shared<FaultyFiles>();
+      bool written;
+      {
+        platform::ScopedFiles use(faulty);
+        if (c.replaceFails) faulty->FailOp(FaultyFiles::Op::Replace, "UserData.txt", 1);
+        faulty->FailStep(step, FaultyFiles::Mode::Crash);
+        written = static_cast<bool>(SecureSave::Write(main, "new"));
+      }
+      std::optional<std::string> payload;
+      bool migrated;
+      const auto result = SecureSave::Read(main, payload, migrated);
+      if (c.previousFile) {
+        EXPECT_EQ(result, LoadResult::Loaded) << c.name << ", crash at step " << step;
+        EXPECT_TRUE(payload == "old" || payload == "new") << c.name << ", crash at step " << step;
+      } else {
+        EXPECT_TRUE(result == LoadResult::NotFound || (result == LoadResult::Loaded && payload == "new"))
+            << c.name << ", crash at step " << step;
+      }
+      if (written && !faulty->crashed()) {
+        EXPECT_EQ(payload, "new") << c.name;
+        steps = step;
+        break;
+      }
+    }
+    EXPECT_GE(steps, 3) << c.name << ": too few steps were interrupted";
+  }
+}
+
+TEST_F(SecureSaveTest, KeyComesFromTheFirstSettingThatHasOne) {
+  const std::string envKey(64, 'a');
+  const std::string folderKey(64, 'b');
+  const std::string shipped = SecureSave::Sign("x");
+  SecureSave::ReloadKey();
+
+  Put("save_signing.json", "{\"SaveSigningKey\": \"" + folderKey + "\"}");
+  SecureSave::ReloadKey();
+  const std::string withFolderKey = SecureSave::Sign("x");
+  setenv("QM_SAVE_SIGNING_KEY", envKey.c_str(), 1);
+  SecureSave::ReloadKey();
+  const std::string withEnvKey = SecureSave::Sign("x");
+  unsetenv("QM_SAVE_SIGNING_KEY");
+
+  auto bytes = [](char c) { return std::vector<unsigned char>(32, static_cast<unsigned char>(c == 'a' ? 0xaa : 0xbb)); };
+  EXPECT_EQ(withFolderKey, platform::HmacSha256Hex(bytes('b'), "x"));
+  EXPECT_EQ(withEnvKey, platform::HmacSha256Hex(bytes('a'), "x"));
+  EXPECT_NE(shipped, withFolderKey);
+
+  Put("save_signing.json", "{\"SaveSigningKey\": \"too-short\"}");
+  SecureSave::ReloadKey();
+  EXPECT_THROW(SecureSave::BuildKey(), std::runtime_error);
+  EXPECT_FALSE(SecureSave::Write(Path("UserData.txt"), "x"));
+  std::filesystem::remove(Path("save_signing.json"));
+  SecureSave::ReloadKey();
+  EXPECT_EQ(SecureSave::Sign("x"), shipped);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/data_folder.h"
+#include "platform/faulty_files.h"
+#include "platform/temp_folder.h"
+
+namespace {
+
+using platform::FaultyFiles;
+using platform::Files;
+
+std::string Read(const std::string& path) { return Files::Current().ReadAllText(path).value_or("<missing>"); }
+
+TEST(Files, ReplaceKeepsThePreviousFileAsBackup) {
+  platform::TempFolder dir;
+  auto& files = Files::Current();
+  ASSERT_TRUE(files.Write(dir / "a", "old"));
+  ASSERT_TRUE(files.Write(dir / "a.bak", "older"));
+  ASSERT_TRUE(files.Write(dir / "a.tmp", "new"));
+  ASSERT_TRUE(files.Replace(dir / "a.tmp", dir / "a", dir / "a.bak"));
+  EXPECT_EQ(Read(dir / "a"), "new");
+  EXPECT_EQ(Read(dir / "a.bak"), "old");
+  EXPECT_FALSE(files.Exists(dir / "a.tmp"));
+}
+
+TEST(Files, ReplaceOfAMissingTargetFailsAndTouchesNothing) {
+  platform::TempFolder dir;
+  auto& files = Files::Current();
+  ASSERT_TRUE(files.Write(dir / "a.tmp", "new"));
+  EXPECT_FALSE(files.Replace(dir / "a.tmp", dir / "a", dir / "a.bak"));
+  EXPECT_EQ(Read(dir / "a.tmp"), "new");
+  EXPECT_FALSE(files.Exists(dir / "a"));
+}
+
+TEST(Files, MoveReplacesAnExistingTargetAndCopyOverwrites) {
+  platform::TempFolder dir;
+  auto& files = Files::Current();
+  ASSERT_TRUE(files.Write(dir / "a", "one"));
+  ASSERT_TRUE(files.Write(dir / "b", "two"));
+  ASSERT_TRUE(files.Move(dir / "a", dir / "b"));
+  EXPECT_EQ(Read(dir / "b"), "one");
+  EXPECT_FALSE(files.Exists(dir / "a"));
+  ASSERT_TRUE(files.Write(dir / "c", "three"));
+  ASSERT_TRUE(files.Copy(dir / "c", dir / "b"));
+  EXPECT_EQ(Read(dir / "b"), "three");
+  EXPECT_TRUE(files.Delete(dir / "c"));
+  EXPECT_TRUE(files.Delete(dir / "c"));  // already gone is fine
+  EXPECT_FALSE(files.ReadAllText(dir / "c"));
+}
+
+TEST(FaultyFiles, CrashCutsAWriteShortAndStopsLaterSteps) {
+  platform::TempFolder dir;
+  auto faulty = std::make_shared<FaultyFiles>();
+  faulty->FailStep(0, FaultyFiles::Mode::Crash);
+  EXPECT_FALSE(faulty->Write(dir / "a", "abcdef"));
+  EXPECT_FALSE(faulty->Write(dir / "b", "x"));
+  EXPECT_EQ(Read(dir / "a"), "abc");
+  EXPECT_FALSE(Files::Current().Exists(dir / "b"));
+  EXPECT_EQ(faulty->steps(), (std::vector<std::string>{"Write a", "Write b"}));
+}
+
+TEST(FaultyFiles, ErrorFailsOnlyTheChosenCalls) {
+  platform::TempFolder dir;
+  auto faulty = std::make_shared<FaultyFiles>();
+  faulty->FailOp(FaultyFiles::Op::Read, "a", 2);
+  ASSERT_TRUE(faulty->Write(dir / "a", "text"));
+  EXPECT_FALSE(faulty->ReadAllText(dir / "a"));
+  EXPECT_FALSE(faulty->ReadAllText(dir / "a"));
+  EXPECT_EQ(faulty->ReadAllText(dir / "a").value_or(""), "text");
+}
+
+TEST(DataFolder, ExplicitFolderThenEnvironment) {
+  platform::TempFolder dir;
+  const std::string fromEnv = dir / "env";
+  const std::string fromArg = dir / "arg/nested";
+  setenv("QM_DATA_DIR", fromEnv.c_str(), 1);
+  EXPECT_EQ(platform::DataFolder::Resolve(fromArg), fromArg);
+  EXPECT_TRUE(std::filesystem::is_directory(fromArg));
+  EXPECT_EQ(platform::DataFolder::Resolve(""), fromEnv);
+  EXPECT_TRUE(std::filesystem::is_directory(fromEnv));
+  unsetenv("QM_DATA_DIR");
+  std::string error;
+  ASSERT_TRUE(Files::Current().Write(dir / "file", "x"));
+  EXPECT_EQ(platform::DataFolder::Resolve(dir / "file", &error), "");
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
