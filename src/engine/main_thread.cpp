@@ -1,0 +1,32 @@
+#include "engine/main_thread.h"
+
+#include <deque>
+#include <mutex>
+
+namespace engine {
+namespace {
+std::mutex g_mutex;
+std::deque<std::function<void()>> g_queue;
+}  // namespace
+
+void MainThread::Post(std::function<void()> fn) {
+  std::lock_guard lock(g_mutex);
+  g_queue.push_back(std::move(fn));
+}
+
+int MainThread::Drain() {
+  std::deque<std::function<void()>> batch;
+  {
+    std::lock_guard lock(g_mutex);
+    batch.swap(g_queue);
+  }
+  for (auto& fn : batch) fn();
+  return static_cast<int>(batch.size());
+}
+
+void MainThread::Clear() {
+  std::lock_guard lock(g_mutex);
+  g_queue.clear();
+}
+
+}  // namespace engine
