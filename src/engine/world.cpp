@@ -540,7 +540,7 @@ void World::Step(float realDelta) {
   ++frame_;
   delta_ = std::clamp(realDelta, 0.f, kMaxDelta);
   time_ += delta_;
-  MainThread::Drain();
+  MainThread::Drain(realtimeSinceStartup());
   RunStarts();
   for (auto& s : systems_) s->PreUpdate();
 
