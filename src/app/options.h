@@ -1,0 +1,16 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// Command-line options of the game binary.
+struct GameOptions {
+  bool headless = false;
+  long long frames = -1;
+  std::string dataDir;
+  std::string scene;  // start in this registered scene (development)
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns nullopt and fills error.
+std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& error);
+std::string GameUsage();

@@ -1,0 +1,253 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+class Component;
+
+// Position, scale and z-rotation relative to the parent; children kept in order.
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : gameObject_(owner) {}
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* parent() const { return parent_; }
+  // worldPositionStays keeps the world position (and rotation/scale as far as 2D allows).
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p);
+  Vec3 position() const;
+  void SetPosition(Vec3 p);
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s);
+  Vec3 lossyScale() const;
+  // Degrees, counter-clockwise.
+  float localRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees);
+  float rotation() const;
+  void SetRotation(float degrees);
+  void Translate(Vec3 d) { SetPosition(position() + d); }
+
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  // "a/b/c" relative to this transform; includes inactive children.
+  Transform* Find(const std::string& path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  bool IsChildOf(const Transform* other) const;
+  Transform* root();
+
+  // Bumped whenever this transform or an ancestor moves; lets systems (physics,
+  // drawing) notice moves without callbacks.
+  unsigned long long version() const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void Touch();
+  GameObject* gameObject_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{};
+  Vec3 localScale_{1, 1, 1};
+  float localRotation_ = 0;
+  unsigned long long version_ = 1;
+};
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+  bool destroyPending() const { return destroyPending_; }
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  bool CompareTag(const std::string& tag) const;
+
+  // Runs the routine at once up to its first wait; it then resumes on the main
+  // loop and ends when this object is destroyed or deactivated.
+  Coroutine StartCoroutine(Routine r);
+  void StopCoroutine(const Coroutine& c);
+  void StopAllCoroutines();
+
+  // Delayed calls by name, on game time; they end with the object.
+  void Invoke(const std::string& name, double delay, std::function<void()> fn);
+  void InvokeRepeating(const std::string& name, double delay, double rate, std::function<void()> fn);
+  void CancelInvoke(const std::string& name);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& name) const;
+
+  // Hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnTriggerEnter2D(Collider2D* other) {}
+  virtual void OnTriggerExit2D(Collider2D* other) {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable is owed
+  bool destroyPending_ = false;
+};
+
+class GameObject : public Object {
+ public:
+  GameObject(World* world, std::string name);
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Transform* transform() { return &transform_; }
+  const Transform* transform() const { return &transform_; }
+  World* world() const { return world_; }
+  int sceneId() const { return sceneId_; }
+
+  template <class T, class... A>
+  T* AddComponent(A&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  void SetActive(bool active);
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  bool destroyPending() const { return destroyPending_; }
+  bool CompareTag(const std::string& t) const { return tag == t; }
+
+  // Active objects only, like the engine we stand in for. "a/b" looks down a path.
+  static GameObject* Find(const std::string& name);
+  static GameObject* FindWithTag(const std::string& tag);
+  static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+
+ private:
+  friend class World;
+  friend class Component;
+  friend class Transform;
+  Component* AttachComponent(std::unique_ptr<Component> c);
+
+  World* world_;
+  int sceneId_ = 0;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool destroyPending_ = false;
+};
+
+// ---- templates ----
+
+template <class T, class... A>
+T* GameObject::AddComponent(A&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto c = std::make_unique<T>(std::forward<A>(args)...);
+  return static_cast<T*>(AttachComponent(std::move(c)));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (auto& c : components_)
+    if (!c->destroyPending_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (auto& c : components_)
+    if (!c->destroyPending_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (auto* ch : transform_.children())
+    if (auto* t = ch->gameObject()->template GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy()) return out;
+  for (auto* t : GetComponents<T>()) out.push_back(t);
+  for (auto* ch : transform_.children()) {
+    auto sub = ch->gameObject()->template GetComponentsInChildren<T>(includeInactive);
+    out.insert(out.end(), sub.begin(), sub.end());
+  }
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (auto* c = t->gameObject()->template GetComponent<T>()) return c;
+  return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+
+}  // namespace engine

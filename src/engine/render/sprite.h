@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/math.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+// One image region. Pixels live in a shared surface per file; the drawing
+// backend uploads textures from it on demand.
+struct Sprite {
+  std::string name;
+  std::string file;                       // image file it comes from
+  std::shared_ptr<SDL_Surface> surface;   // whole sheet, RGBA
+  Rect rect;                              // pixels in the sheet, origin top-left
+  Vec2 pivot{0.5f, 0.5f};                 // 0..1 from the bottom-left, like the engine we stand in for
+  float pixelsPerUnit = 16;
+  // Nine-slice borders in pixels (left, bottom, right, top); zero when none.
+  float borderL = 0, borderB = 0, borderR = 0, borderT = 0;
+
+  Vec2 sizeInUnits() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+};
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+// Sprites by resource path under assets/ (PNG). A sheet "X.png" with "X.sheet.json"
+// holds several named sprites; without the sidecar the whole image is one sprite
+// named after the file. Missing files give null (and an empty list).
+struct Sprites {
+  static SpritePtr Load(const std::string& path);
+  // Every sprite under one path: all sprites of a sheet, or every image in a folder.
+  static std::vector<SpritePtr> LoadAll(const std::string& path);
+  // A sprite from a sheet by name ("Characters/Hero" + "Idle_0").
+  static SpritePtr Find(const std::string& sheetPath, const std::string& name);
+  // Builds a sprite from memory (tests, generated images).
+  static SpritePtr FromSurface(std::shared_ptr<SDL_Surface> surface, const std::string& name,
+                               float pixelsPerUnit = 16);
+  static void ClearCache();
+};
+
+// Draws a sprite at its object's transform. Sorting: layer, then order, then
+// lower y in front for the top-down view.
+class SpriteRenderer : public Component {
+ public:
+  SpritePtr sprite;
+  Color color = Color::White();
+  bool flipX = false;
+  bool flipY = false;
+  int sortingLayer = 0;
+  int sortingOrder = 0;
+  bool sortByY = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/window.h"
+
+#include <SDL.h>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+Window* g_window = nullptr;
+}
+
+Window* Window::Current() { return g_window; }
+
+bool Window::Open(const std::string& title, int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error("SDL video init failed: {}", SDL_GetError());
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    Log::Error("Cannot create window: {}", SDL_GetError());
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    Log::Error("Cannot create renderer: {}", SDL_GetError());
+    return false;
+  }
+  g_window = this;
+  return true;
+}
+
+void Window::Close() {
+  if (g_window == this) g_window = nullptr;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+}  // namespace engine
