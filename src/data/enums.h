@@ -2,7 +2,8 @@
 #include "data/enum_names.h"
 
 // Enumerations shared by the tables, the saves and every subsystem. A table
-// column that names one of them holds the value's name exactly.
+// column that names one of them holds the value's name exactly. (LanguageType
+// lives with the localization code, in data/language_type.h.)
 
 QM_ENUM(Tier, Normal, Uncommon, Rare, Epic, Legendary);
 QM_ENUM(EquipSlot, Head, RightHand, LeftHand, Inner, Chest, Back, Waist, Arms, Foots, Finger0, Finger1);
@@ -12,7 +13,6 @@ QM_ENUM(RewardType, Currency, Item, MapUnlock);
 QM_ENUM(PostType, Gold, Gem, Item);
 QM_ENUM(QuickSlotType, Item, Magic);
 QM_ENUM(PriceType, WatchVideo, Gem);
-QM_ENUM(LanguageType, Korean, English, Japanese, ChineseSimplified, ChineseTraditional);
 QM_ENUM(QuestState, Unaccepted, InProgress, Completed, InProgressCanNotCompleate, InProgressCanCompleate);
 QM_ENUM(MissionState, Standby, Ongoing, Complete);
 QM_ENUM(QuestMissionType, Dialog, MonsterKill, CollectItem, GearEquip, QuickslotRegistItem, QuickslotSetAutoItem,

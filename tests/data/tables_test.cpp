@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "data/content_check.h"
+#include "platform/data_folder.h"
 #include "platform/temp_folder.h"
 
 namespace {
@@ -93,9 +94,11 @@ TEST(Tables, BadFilesNameTableRowAndColumn) {
   }
 }
 
-TEST(ContentCheck, FixturePackIsSound) {
-  std::stringstream report;
-  EXPECT_EQ(RunContentCheck(kPack, report), 0) << report.str();
+TEST(ContentCheck, FixtureAndShippedPacksAreSound) {
+  for (const std::string& dir : {kPack, platform::AssetsFolder::Current() + "/tables"}) {
+    std::stringstream report;
+    EXPECT_EQ(RunContentCheck(dir, report), 0) << report.str();
+  }
 }
 
 TEST(ContentCheck, BrokenPackFailsNamingTableRowAndColumn) {

@@ -1,0 +1,135 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/save_records.h"
+#include "data/secure_save.h"
+#include "data/tables.h"
+#include "engine/game_object.h"
+#include "engine/routine.h"
+#include "platform/files.h"
+
+namespace platform {
+class AuthService;
+}
+
+// The data manager: owner of the master tables, the main save (userData), the
+// device save (localData), the save-file paths, the start-up completion flags
+// and the stored settings. Lives from the start scene to the end of the run.
+class DatabaseManager : public engine::Component {
+ public:
+  static engine::Ref<DatabaseManager> m_instance;
+  // The cached instance, else the first one in the loaded scenes; never makes one.
+  static DatabaseManager* instance();
+
+  bool databaseLoadComplete = false;
+  bool userDataLoadComplete = false;
+  bool createUserIdComplete = false;
+  bool postDataLoadComplete = false;
+  bool dataIntegrityError = false;
+  bool remoteConfigComplete = false;
+  bool forceUpdateRequired = false;
+  std::string storeUrl;
+  bool mailboxEnabled = false;
+  std::string mailboxTargetUids;
+
+#define QM_DATABASE_TABLE_FIELD(Class, Field) Class Field;
+  QM_MASTER_TABLES(QM_DATABASE_TABLE_FIELD)
+#undef QM_DATABASE_TABLE_FIELD
+
+  std::string userDataFilePath;
+  std::string localDataFilePath;
+  UserData userData;
+  LocalData localData;
+  UserPostData userPostData;
+  platform::AuthService* auth = nullptr;
+
+  static constexpr double SaveFlushInterval = 3.0;
+  bool userDataDirty = false;
+  static constexpr const char* TrustedTimeKey = "sv_trusted_utc";
+
+  bool postSaveComplete = false;
+  bool postSaveSuccess = false;
+  bool recoveryComplete = false;
+  bool recoverySuccess = false;
+
+  // Where the master tables are read from (default: assets/tables).
+  static std::string tablesFolder;
+
+  // Work of components built elsewhere. Each step runs only once its component
+  // has plugged itself in here; until then it is skipped.
+  struct Links {
+    std::function<void(const std::string& message)> updateProcessMessage;  // StartScene::UpdateProcessMessage
+    std::function<void(int language)> changeLanguage;                      // LocalizationManager::ChangeLanguage
+    std::function<int()> deviceLanguage;                                   // LocalizationManager::GetLanguage
+    std::function<void(DatabaseManager&)> fetchRemoteConfig;               // FetchRemoteConfig
+    std::function<void(DatabaseManager&)> updateTrustedTime;               // UpdateTrustedTime
+    std::function<void(DatabaseManager&)> anchorServerTime;                // begins the clock-anchor routine
+    std::function<void(DatabaseManager&)> resumeClock;                     // un-anchors, begins a new anchor
+  };
+  static Links links;
+
+  void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  // The Value of the first GameConstants row named after `name` (0, logged, when none).
+  int GetConstant(ConstantName name) const;
+
+  void LoadLocalData();
+  platform::IoResult ResetLocalData();
+  platform::IoResult SaveLocalData();
+
+  void LoadUserData();
+  void ResetUserData();
+  // Writes the whole main save now. A failed write is logged and returned: the
+  // record keeps its changes and userDataDirty its value, so a later save
+  // writes them all.
+  platform::IoResult SaveUserData();
+  // Marks the main save for the next flush (monster drops).
+  void RequestSaveUserData();
+  void FlushUserData();
+
+  // Keeps a copy of a save that failed its check as path + ".invalid".
+  static void PreserveInvalidSave(const std::string& path);
+
+  // Stored settings.
+  int language() const;
+  void language(int value);
+  float bgmVolume() const;
+  void bgmVolume(float value);
+  float sfxVolume() const;
+  void sfxVolume(float value);
+  int health() const;
+  void health(int value);
+  int mana() const;
+  void mana(int value);
+  int currentMap() const;
+  void currentMap(int value);
+  int currentShape() const;
+  void currentShape(int value);
+  int selectShape() const;
+  void selectShape(int value);
+  int currentFriend() const;
+  void currentFriend(int value);
+  int selectFriend() const;
+  void selectFriend(int value);
+
+ private:
+  engine::Routine SaveFlushRoutine();
+  void ShowProgress(const std::string& message) const;
+  // Reads a signed save into `record`; an accepted file that is no record reads as Invalid.
+  template <class T>
+  SecureSave::LoadResult ReadSave(const std::string& path, T& record, bool& migrated);
+  void MarkInvalid(const std::string& path);
+  bool duplicate_ = false;
+};
+
+// Stored-settings text forms, shared with the settings panel: integers in
+// decimal; fractions read with a decimal point or a decimal comma and written
+// with a point.
+std::optional<int> ParseStoredInt(const std::string& text);
+std::optional<float> ParseStoredFraction(const std::string& text);
+std::string FormatStoredFraction(float value);

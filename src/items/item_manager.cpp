@@ -1,0 +1,69 @@
+#include "items/item_manager.h"
+
+#include "data/database_manager.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+engine::Ref<ItemManager> ItemManager::instance;
+ItemManager::Links ItemManager::links;
+
+ItemManager* ItemManager::Instance() {
+  if (auto* cached = instance.get(); cached && !cached->destroyPending()) return cached;
+  ItemManager* found = engine::FindObjectOfType<ItemManager>();
+  if (!found) found = engine::World::Current().CreateGameObject("ItemManager")->AddComponent<ItemManager>();
+  instance = found;
+  return found;
+}
+
+void ItemManager::AddItem(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
+                          ItemInvenType slotType, bool deferSave) {
+  DatabaseManager* db = DatabaseManager::instance();
+  if (!db) {
+    engine::Log::Error("AddItem without a data manager");
+    return;
+  }
+  const ItemEntity* row = FindById(db->Items.Entities, itemId);
+  if (!row) return;
+
+  auto& list = slotType == ItemInvenType::Inventory ? db->userData.inventoryData : db->userData.warehouseData;
+  auto append = [&](int count) { list.push_back(ItemData{itemId, count, enchant, equipSlot, broken, rune, runeUpgrade}); };
+
+  bool toppedUp = false;
+  if (row->Overlap) {
+    const int max = row->OverlapMaxNumber;
+    if (max < 1) {
+      engine::Log::Error("Item {} is stackable with a stack size of {}", row->StringId, max);
+      return;
+    }
+    ItemData* last = nullptr;
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+      if (it->Id == itemId) {
+        last = &*it;
+        break;
+      }
+    int rest = number;
+    if (last && last->Number != max) {
+      if (number <= max - last->Number) {
+        last->Number += number;
+        toppedUp = true;
+      } else {
+        rest = number + last->Number - max;
+        last->Number = max;
+      }
+    }
+    if (!toppedUp) {
+      for (int i = 0; i < rest / max; ++i) append(max);
+      if (rest % max > 0) append(rest % max);
+    }
+  } else {
+    for (int i = 0; i < number; ++i) append(1);
+  }
+
+  if (slotType == ItemInvenType::Inventory) {
+    if (links.checkCollectItemQuest) links.checkCollectItemQuest();
+    if (links.createItemLog) links.createItemLog(itemId, number);
+    if (links.heavyBuff) links.heavyBuff();
+  }
+  if (deferSave) db->RequestSaveUserData();
+  else db->SaveUserData();
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "data/enums.h"
+#include "engine/game_object.h"
+
+// The item service: every addition to the bag and the warehouse goes through
+// it. Made on first use, with its scene.
+class ItemManager : public engine::Component {
+ public:
+  // The cached instance, else the first in the loaded scenes, else a new
+  // object "ItemManager" with the component.
+  static ItemManager* Instance();
+
+  // Positions marked by the warehouse panel for a move.
+  std::vector<int> invenToWarehouseItemList;
+  std::vector<int> warehouseToInvenItemList;
+
+  // Adds `number` units of an item to the bag or the warehouse. Stackable
+  // units top up only the last entry of the id, then fill new entries of the
+  // stack size; other items take one entry per unit. The main save is written
+  // now, or at the next flush when `deferSave` (monster drops).
+  void AddItem(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
+               ItemInvenType slotType, bool deferSave);
+
+  // Follow-ups of a bag addition owned by components built elsewhere; each
+  // runs only once its component has plugged itself in.
+  struct Links {
+    std::function<void()> checkCollectItemQuest;             // QuestManager::CheckCollectItemQuest
+    std::function<void(int itemId, int number)> createItemLog;  // UIManager::CreateItemLog
+    std::function<void()> heavyBuff;                         // MainScene::HeavyBuff
+  };
+  static Links links;
+
+ private:
+  static engine::Ref<ItemManager> instance;
+};

@@ -1,0 +1,252 @@
+#include "data/database_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "data/record_json.h"
+#include "items/item_manager.h"
+#include "platform/data_folder.h"
+#include "platform/faulty_files.h"
+#include "platform/settings.h"
+#include "platform/temp_folder.h"
+#include "support/harness.h"
+
+namespace {
+
+using platform::FaultyFiles;
+
+const std::string kPack = std::string(QM_TEST_FIXTURES) + "/data/pack";
+constexpr int kSword = 1, kArmor = 2, kPotion = 3, kBone = 17;
+
+// A start scene with a data manager over a fresh data folder and the fixture pack.
+struct Game {
+  platform::TempFolder dir;
+  testing_support::TestWorld tw;
+  DatabaseManager* db = nullptr;
+
+  Game() {
+    platform::DataFolder::SetCurrent(dir.str());
+    platform::Settings::Open(dir.str());
+    DatabaseManager::tablesFolder = kPack;
+    db = tw.world().CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
+  }
+  ~Game() { DatabaseManager::tablesFolder.clear(); }
+  DatabaseManager* Start() {
+    tw.Step();  // the manager's first run
+    return db;
+  }
+
+  template <class T>
+  std::optional<T> Saved(const std::string& name) {
+    std::optional<std::string> payload;
+    bool migrated = false;
+    if (SecureSave::Read(dir / name, payload, migrated) != SecureSave::LoadResult::Loaded || migrated) return std::nullopt;
+    T record;
+    if (!FromJson(*payload, record)) return std::nullopt;
+    return record;
+  }
+  std::string File(const std::string& name) {
+    return platform::Files::Current().ReadAllText(dir / name).value_or("<missing>");
+  }
+  void Put(const std::string& name, const std::string& text) {
+    ASSERT_TRUE(platform::Files::Current().Write(dir / name, text));
+  }
+  int Count(int itemId) {
+    auto saved = Saved<UserData>("UserData.txt");
+    int n = 0;
+    if (saved)
+      for (const auto& e : saved->inventoryData)
+        if (e.Id == itemId) n += e.Number;
+    return n;
+  }
+};
+
+std::string Items(const std::vector<ItemData>& list) { return ToJson(Serialization<ItemData>(list)); }
+
+TEST(DataManager, NewGameBuildsTheStartingSaves) {
+  Game g;
+  auto* db = g.Start();
+  EXPECT_TRUE(db->databaseLoadComplete);
+  EXPECT_FALSE(db->userDataLoadComplete);
+  auto local = g.Saved<LocalData>("LocalData.txt");
+  ASSERT_TRUE(local);
+  EXPECT_EQ(ToJson(*local), "{\"UserId\":\"\",\"CloudId\":\"\",\"quickslotData\":[" +
+                                std::string("{\"Type\":-1,\"Id\":-1,\"Auto\":false},") + "{\"Type\":-1,\"Id\":-1,\"Auto\":false}," +
+                                "{\"Type\":-1,\"Id\":-1,\"Auto\":false},{\"Type\":-1,\"Id\":-1,\"Auto\":false}," +
+                                "{\"Type\":-1,\"Id\":-1,\"Auto\":false},{\"Type\":-1,\"Id\":-1,\"Auto\":false}],\"buffData\":[]}");
+
+  db->LoadUserData();
+  EXPECT_TRUE(db->userDataLoadComplete);
+  auto saved = g.Saved<UserData>("UserData.txt");
+  ASSERT_TRUE(saved);
+  for (const UserData* user : {&db->userData, &*saved}) {
+    EXPECT_EQ(user->Gold, 0);
+    EXPECT_EQ(user->Level, 1);
+    EXPECT_EQ(Items(user->inventoryData),
+              Items({{kSword, 1, 0, static_cast<int>(EquipSlot::RightHand), 0, -1, 0},
+                     {kArmor, 1, 0, static_cast<int>(EquipSlot::Chest), 0, -1, 0}}));
+    EXPECT_EQ(Items(user->warehouseData), Items({{kPotion, 5, 0, -1, 0, -1, 0}}));
+    EXPECT_EQ(ToJson(Serialization<InventoryExtendData>(user->inventoryExtendData)),
+              "{\"target\":[{\"InventoryType\":0,\"ExtendCount\":0},{\"InventoryType\":1,\"ExtendCount\":0}]}");
+    EXPECT_EQ(ToJson(Serialization<MapData>(user->mapData)), "{\"target\":[{\"Id\":1},{\"Id\":2}]}");
+  }
+  EXPECT_TRUE(g.tw.Logged("리셋 유저 데이터"));
+  EXPECT_TRUE(g.tw.Logged("인벤확장 초기화 : Warehouse"));
+}
+
+TEST(DataManager, LegacyMainSaveIsWrittenBackSignedAndLaterUnsignedFilesAreRefused) {
+  Game g;
+  auto* db = g.Start();
+  g.Put("UserData.txt", "{\"Gold\":77,\"Level\":4,\"mapData\":[{\"Id\":2}]}");
+  db->LoadUserData();
+  ASSERT_TRUE(db->userDataLoadComplete);
+  EXPECT_EQ(db->userData.Gold, 77);
+  auto saved = g.Saved<UserData>("UserData.txt");  // signed now
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Level, 4);
+  EXPECT_EQ(platform::Settings::Instance().GetInt("sv_wm_signed_UserData.txt"), 1);
+
+  const std::string forged = "{\"Gold\":999999}";
+  g.Put("UserData.txt", forged);
+  db->LoadUserData();
+  EXPECT_TRUE(db->dataIntegrityError);
+  EXPECT_EQ(g.File("UserData.txt.invalid"), forged);
+  EXPECT_EQ(g.File("UserData.txt"), forged);  // left as it was
+}
+
+TEST(DataManager, SavesThatCannotBeUsedStopTheStartAndAreKept) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool copyFails;
+  };
+  for (const Case& c : {Case{"bad signature", "{\"Gold\":1}\nnot-a-signature", false},
+                        Case{"signed but not a record", "SIGNED", false},
+                        Case{"copy fails", "{\"Gold\":1}\nbad", true}}) {
+    Game g;
+    auto* db = g.Start();
+    const std::string text = c.text == "SIGNED" ? "[1,2]\n" + SecureSave::Sign("[1,2]") : c.text;
+    g.Put("UserData.txt", text);
+    auto faulty = std::make_shared<FaultyFiles>();
+    platform::ScopedFiles use(faulty);
+    if (c.copyFails) faulty->FailOp(FaultyFiles::Op::Copy, ".invalid");
+    db->LoadUserData();
+    EXPECT_TRUE(db->dataIntegrityError) << c.name;
+    EXPECT_FALSE(db->userDataLoadComplete) << c.name;
+    EXPECT_EQ(g.File("UserData.txt"), text) << c.name;
+    if (c.copyFails) EXPECT_TRUE(g.tw.LoggedContaining("세이브 .invalid 보존 실패: ")) << c.name;
+    else EXPECT_EQ(g.File("UserData.txt.invalid"), text) << c.name;
+  }
+}
+
+// A monster drop only marks the save; each of these writes it.
+TEST(DataManager, DeferredDropIsWrittenByQuitPauseFlushAndMapChange) {
+  struct Case {
+    const char* name;
+    std::function<void(Game&)> after;
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {"quit", [](Game& g) { g.tw.world().SendApplicationQuit(); }, true},
+      {"pause", [](Game& g) { g.tw.world().SendApplicationPause(true); }, true},
+      {"3 s flush", [](Game& g) { g.tw.StepSeconds(3.1); }, true},
+      {"map change", [](Game& g) { g.db->FlushUserData(); }, true},
+      {"nothing within 3 s", [](Game& g) { g.tw.StepSeconds(2.5); }, false},
+  };
+  for (const auto& c : cases) {
+    Game g;
+    g.Start()->LoadUserData();
+    ItemManager::Instance()->AddItem(kBone, 2, 0, -1, 0, -1, 0, ItemInvenType::Inventory, true);
+    EXPECT_TRUE(g.db->userDataDirty) << c.name;
+    EXPECT_EQ(g.Count(kBone), 0) << c.name;
+    c.after(g);
+    EXPECT_EQ(g.Count(kBone), c.written ? 2 : 0) << c.name;
+    EXPECT_EQ(g.db->userDataDirty, !c.written) << c.name;
+  }
+}
+
+TEST(DataManager, FailedFlushKeepsTheRecordDirtyAndRetriesNextCycle) {
+  Game g;
+  g.Start()->LoadUserData();
+  auto faulty = std::make_shared<FaultyFiles>();
+  platform::ScopedFiles use(faulty);
+  faulty->FailOp(FaultyFiles::Op::Write, "UserData.txt.tmp", 1);
+  ItemManager::Instance()->AddItem(kBone, 1, 0, -1, 0, -1, 0, ItemInvenType::Inventory, true);
+
+  g.tw.StepSeconds(3.1);
+  EXPECT_TRUE(g.tw.LoggedContaining("Main save not written"));
+  EXPECT_TRUE(g.db->userDataDirty);
+  EXPECT_EQ(g.Count(kBone), 0);
+
+  g.tw.StepSeconds(3.0);
+  EXPECT_FALSE(g.db->userDataDirty);
+  EXPECT_EQ(g.Count(kBone), 1);
+}
+
+TEST(DataManager, FailedDeviceSaveWriteAtFirstRunIsLoggedAndStartGoesOn) {
+  Game g;
+  auto faulty = std::make_shared<FaultyFiles>();
+  platform::ScopedFiles use(faulty);
+  faulty->FailOp(FaultyFiles::Op::Write, "LocalData.txt.tmp");
+  auto* db = g.Start();
+  EXPECT_TRUE(db->databaseLoadComplete);
+  EXPECT_TRUE(g.tw.LoggedContaining("Device save not written"));
+  EXPECT_EQ(db->localData.quickslotData.size(), 6u);
+  db->LoadUserData();  // the rest of the start-up still works
+  EXPECT_TRUE(db->userDataLoadComplete);
+  EXPECT_TRUE(g.Saved<UserData>("UserData.txt"));
+}
+
+TEST(DataManager, StoredSettingsReadTheirTextForms) {
+  Game g;
+  auto* db = g.Start();
+  auto& store = platform::Settings::Instance();
+  // Absent: the documented starting values.
+  EXPECT_EQ(db->language(), 1);
+  EXPECT_FLOAT_EQ(db->bgmVolume(), 1.0f);
+  EXPECT_EQ(db->health(), 100);
+  EXPECT_EQ(db->mana(), 30);
+  EXPECT_EQ(db->currentMap(), 1);  // the town
+  EXPECT_EQ(db->currentShape(), -1);
+  EXPECT_EQ(db->selectFriend(), -1);
+
+  struct Volume {
+    const char* text;
+    float value;
+  };
+  for (const Volume& v : {Volume{"0.5", 0.5f}, Volume{"0,5", 0.5f}, Volume{"1", 1.0f}, Volume{"0,25", 0.25f},
+                          Volume{"loud", 1.0f}, Volume{"", 1.0f}}) {
+    store.SetString("SfxVolume", v.text);
+    EXPECT_FLOAT_EQ(db->sfxVolume(), v.value) << v.text;
+  }
+  db->bgmVolume(0.5f);
+  EXPECT_EQ(store.GetString("BgmVolume"), "0.5");
+  db->bgmVolume(0.3f);
+  EXPECT_FLOAT_EQ(db->bgmVolume(), 0.3f);
+
+  db->health(0);
+  db->currentMap(2);
+  db->selectShape(3);
+  EXPECT_EQ(store.GetString("Health"), "0");
+  EXPECT_EQ(db->health(), 0);
+  EXPECT_EQ(db->currentMap(), 2);
+  EXPECT_EQ(db->selectShape(), 3);
+  store.SetString("Mana", "lots");
+  EXPECT_EQ(db->mana(), 30);
+
+  g.tw.world().SendApplicationQuit();  // the store reaches the disk
+  platform::Settings::Open(g.dir.str());
+  EXPECT_EQ(store.GetString("CurrentMap"), "2");
+}
+
+TEST(DataManager, ASecondManagerRemovesItself) {
+  Game g;
+  g.Start();
+  auto* second = g.tw.world().CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
+  engine::Ref<engine::GameObject> secondObject(second->gameObject());
+  g.tw.Step();
+  EXPECT_FALSE(secondObject);
+  EXPECT_EQ(DatabaseManager::instance(), g.db);
+  EXPECT_EQ(g.db->GetConstant(ConstantName::QuickslotMaxCount), 6);
+}
+
+}  // namespace
