@@ -81,7 +81,7 @@ void Localization::Install(Loaded loaded) {
   auto match = MatchLocale(ParseLanguageTag(DeviceLanguageTag()), codes);
   if (!match) match = MatchLocale(ParseLanguageTag("en"), codes);
   selected_ = static_cast<int>(match.value_or(0));
-  NotifyLocaleChanged();
+  listeners_.Invoke();
 }
 
 bool Localization::IsInitialized() {
@@ -124,7 +124,7 @@ bool Localization::SelectLocale(int index) {
   if (index < 0 || index >= static_cast<int>(locales_.size())) return false;
   if (index == selected_) return true;
   selected_ = index;
-  NotifyLocaleChanged();
+  listeners_.Invoke();
   return true;
 }
 
@@ -150,28 +150,9 @@ std::string Localization::GetString(const std::string& table, const std::string&
   return FormatNamed(GetString(table, key), args);
 }
 
-int Localization::AddLocaleChangedListener(std::function<void()> fn) {
-  int id = nextListener_++;
-  listeners_.emplace_back(id, std::move(fn));
-  return id;
-}
+int Localization::AddLocaleChangedListener(std::function<void()> fn) { return listeners_.Add(std::move(fn)); }
 
-void Localization::RemoveLocaleChangedListener(int id) {
-  std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
-
-void Localization::NotifyLocaleChanged() {
-  // A listener may add or remove listeners; each one present now is called
-  // unless it was removed on the way.
-  std::vector<int> ids;
-  for (auto& l : listeners_) ids.push_back(l.first);
-  for (int id : ids) {
-    auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; });
-    if (it == listeners_.end()) continue;
-    auto fn = it->second;
-    fn();
-  }
-}
+void Localization::RemoveLocaleChangedListener(int id) { listeners_.Remove(id); }
 
 std::vector<MissingText> Localization::FindMissingTexts() {
   CompleteInitialization();

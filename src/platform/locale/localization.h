@@ -9,6 +9,7 @@
 
 #include "engine/routine.h"
 #include "engine/world.h"
+#include "platform/locale/listeners.h"
 #include "platform/locale/string_table.h"
 
 namespace platform::l10n {
@@ -85,7 +86,6 @@ class Localization : public engine::EngineSystem {
   };
   static Loaded Load(const std::string& folder);
   void Install(Loaded loaded);
-  void NotifyLocaleChanged();
 
   bool started_ = false;
   bool installed_ = false;
@@ -95,8 +95,7 @@ class Localization : public engine::EngineSystem {
   std::vector<std::string> loadErrors_;
   int selected_ = -1;
   std::set<std::string> warned_;
-  std::vector<std::pair<int, std::function<void()>>> listeners_;
-  int nextListener_ = 1;
+  Listeners<> listeners_;
 };
 
 }  // namespace platform::l10n

@@ -26,21 +26,15 @@ void LocalizedStringBinding::SetArguments(NamedArgs args) {
   RefreshString();
 }
 
-int LocalizedStringBinding::AddStringChangedListener(StringChanged fn) {
-  int id = nextListener_++;
-  listeners_.emplace_back(id, std::move(fn));
-  return id;
-}
+int LocalizedStringBinding::AddStringChangedListener(StringChanged fn) { return listeners_.Add(std::move(fn)); }
 
-void LocalizedStringBinding::RemoveStringChangedListener(int id) {
-  std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
+void LocalizedStringBinding::RemoveStringChangedListener(int id) { listeners_.Remove(id); }
 
 void LocalizedStringBinding::RefreshString() {
   if (key_.empty() || !isActiveAndEnabled()) return;
   text_ = gameObject()->world()->GetSystem<Localization>().GetString(table_, key_, args_);
-  auto listeners = listeners_;  // a listener may change the list
-  for (auto& [id, fn] : listeners) fn(text_);
+  std::string text = text_;  // a listener may set another key
+  listeners_.Invoke(text);
 }
 
 void LocalizedStringBinding::OnEnable() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "platform/locale/listeners.h"
 #include "platform/locale/string_table.h"
 
 namespace platform::l10n {
@@ -40,8 +41,7 @@ class LocalizedStringBinding : public engine::Component {
   std::string key_;
   NamedArgs args_;
   std::string text_;
-  std::vector<std::pair<int, StringChanged>> listeners_;
-  int nextListener_ = 1;
+  Listeners<std::string> listeners_;
   int localeListener_ = 0;
 };
 
