@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "data/localization_manager.h"
 #include "data/record_json.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -91,6 +92,10 @@ void DatabaseManager::Awake() {
   const std::string dir = tablesFolder.empty() ? platform::AssetsFolder::Current() + "/tables" : tablesFolder;
   for (const auto& problem : LoadMasterTables(dir, *this)) engine::Log::Error("Master table: {}", problem);
 
+  LocalizationManager::storedLanguage = []() -> std::optional<int> {
+    if (!Store().HasKey(kLanguageKey)) return std::nullopt;
+    return ParseStoredInt(Store().GetString(kLanguageKey));
+  };
   auth = platform::Services::Auth();
   if (links.fetchRemoteConfig) links.fetchRemoteConfig(*this);
 }
@@ -108,7 +113,7 @@ void DatabaseManager::Start() {
   LoadLocalData();
 
   ShowProgress("Language Settings...");
-  if (links.changeLanguage) links.changeLanguage(language());
+  LocalizationManager::Instance()->ChangeLanguage(language());
 
   databaseLoadComplete = true;
   StartCoroutine(SaveFlushRoutine());
@@ -284,12 +289,7 @@ void DatabaseManager::OnApplicationQuit() {
 
 // ---- stored settings ----
 
-int DatabaseManager::language() const {
-  // Without the localization component the game's default language stands in
-  // for the device's.
-  const int device = links.deviceLanguage ? links.deviceLanguage() : 1;
-  return StoredInt(kLanguageKey, device);
-}
+int DatabaseManager::language() const { return StoredInt(kLanguageKey, LocalizationManager::GetLanguage()); }
 void DatabaseManager::language(int value) { StoreInt(kLanguageKey, value); }
 
 float DatabaseManager::bgmVolume() const { return StoredFraction(kBgmVolumeKey); }

@@ -61,8 +61,6 @@ class DatabaseManager : public engine::Component {
   // has plugged itself in here; until then it is skipped.
   struct Links {
     std::function<void(const std::string& message)> updateProcessMessage;  // StartScene::UpdateProcessMessage
-    std::function<void(int language)> changeLanguage;                      // LocalizationManager::ChangeLanguage
-    std::function<int()> deviceLanguage;                                   // LocalizationManager::GetLanguage
     std::function<void(DatabaseManager&)> fetchRemoteConfig;               // FetchRemoteConfig
     std::function<void(DatabaseManager&)> updateTrustedTime;               // UpdateTrustedTime
     std::function<void(DatabaseManager&)> anchorServerTime;                // begins the clock-anchor routine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/localization_manager.h"
 #include "data/record_json.h"
 #include "items/item_manager.h"
 #include "platform/data_folder.h"
@@ -201,7 +202,7 @@ TEST(DataManager, StoredSettingsReadTheirTextForms) {
   auto* db = g.Start();
   auto& store = platform::Settings::Instance();
   // Absent: the documented starting values.
-  EXPECT_EQ(db->language(), 1);
+  EXPECT_EQ(db->language(), LocalizationManager::GetLanguage());
   EXPECT_FLOAT_EQ(db->bgmVolume(), 1.0f);
   EXPECT_EQ(db->health(), 100);
   EXPECT_EQ(db->mana(), 30);
@@ -223,6 +224,9 @@ TEST(DataManager, StoredSettingsReadTheirTextForms) {
   db->bgmVolume(0.3f);
   EXPECT_FLOAT_EQ(db->bgmVolume(), 0.3f);
 
+  db->language(2);
+  EXPECT_EQ(store.GetString("Language"), "2");
+  EXPECT_EQ(LocalizationManager::StartLanguage(), 2);
   db->health(0);
   db->currentMap(2);
   db->selectShape(3);
