@@ -3,32 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "app/game.h"
 #include "app/options.h"
+#include "data/content_check.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
-namespace {
-
-std::string ResolveDataDir(const std::string& fromCli) {
-  std::string dir = fromCli;
-  if (dir.empty())
-    if (const char* env = std::getenv("QM_DATA_DIR")) dir = env;
-  if (dir.empty()) {
-    if (char* pref = SDL_GetPrefPath("Quillmoor", "Quillmoor")) {
-      dir = pref;
-      SDL_free(pref);
-    }
-  }
-  if (dir.empty()) dir = ".";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  return dir;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -41,7 +24,13 @@ int main(int argc, char** argv) {
     std::fputs(GameUsage().c_str(), stdout);
     return 0;
   }
-  std::string dataDir = ResolveDataDir(opts->dataDir);
+  if (!opts->checkContent.empty()) return RunContentCheck(opts->checkContent, std::cout) == 0 ? 0 : 1;
+  std::string error2;
+  std::string dataDir = InitPlatform(opts->dataDir, &error2);
+  if (dataDir.empty()) {
+    std::fprintf(stderr, "quillmoor: %s\n", error2.c_str());
+    return 1;
+  }
   engine::Log::Init((std::filesystem::path(dataDir) / "quillmoor.log").string());
   engine::Log::Info("Data folder: {}", dataDir);
 

@@ -9,6 +9,7 @@ std::string GameUsage() {
          "  --frames N        stop after N frames (headless default: 600)\n"
          "  --data-dir DIR    keep saves, settings and the log in DIR\n"
          "  --scene NAME      start in the named scene (development)\n"
+         "  --check-content DIR  check the content tables in DIR and exit (0: sound)\n"
          "  --help            show this text\n";
 }
 
@@ -41,6 +42,10 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& 
       const char* v = needValue(i, "--data-dir");
       if (!v) return std::nullopt;
       o.dataDir = v;
+    } else if (a == "--check-content") {
+      const char* v = needValue(i, "--check-content");
+      if (!v) return std::nullopt;
+      o.checkContent = v;
     } else if (a == "--scene") {
       const char* v = needValue(i, "--scene");
       if (!v) return std::nullopt;

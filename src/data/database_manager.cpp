@@ -97,7 +97,14 @@ void DatabaseManager::Awake() {
     return ParseStoredInt(Store().GetString(kLanguageKey));
   };
   auth = platform::Services::Auth();
-  if (links.fetchRemoteConfig) links.fetchRemoteConfig(*this);
+  trustedClock = TrustedClock(TrustedClockHooks{
+      [](const std::string& key) { return Store().GetString(key); },
+      [](const std::string& key, const std::string& value) { Store().SetString(key, value); },
+      [] {
+        if (auto saved = Store().Save(); !saved) engine::Log::Warning("Settings not written: {}", saved.error);
+      },
+      {}, {}, nullptr});
+  FetchRemoteConfig();
 }
 
 void DatabaseManager::Start() {
@@ -117,8 +124,11 @@ void DatabaseManager::Start() {
 
   databaseLoadComplete = true;
   StartCoroutine(SaveFlushRoutine());
-  if (links.anchorServerTime) links.anchorServerTime(*this);
+  StartCoroutine(AnchorServerTime());
 }
+
+DateTime DatabaseManager::GameNow() const { return ToDateTime(trustedClock.GameNow()).ToLocalTime(); }
+DateTime DatabaseManager::NowClamped() const { return ToDateTime(trustedClock.NowClamped()).ToLocalTime(); }
 
 void DatabaseManager::ShowProgress(const std::string& message) const {
   if (links.updateProcessMessage) links.updateProcessMessage(message);
@@ -245,7 +255,7 @@ platform::IoResult DatabaseManager::SaveUserData() {
     engine::Log::Error("Main save not written: {}", result.error);
     return result;
   }
-  if (links.updateTrustedTime) links.updateTrustedTime(*this);
+  UpdateTrustedTime();
   userDataDirty = false;
   return result;
 }
@@ -277,8 +287,10 @@ void DatabaseManager::OnApplicationPause(bool paused) {
   if (paused) {
     FlushUserData();
     if (auto saved = Store().Save(); !saved) engine::Log::Warning("Settings not written: {}", saved.error);
-  } else if (links.resumeClock) {
-    links.resumeClock(*this);
+  } else {
+    // Until a new anchor answers, the game clock falls back to the device.
+    trustedClock.OnApplicationResumed();
+    StartCoroutine(AnchorServerTime());
   }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "data/save_records.h"
 #include "data/secure_save.h"
 #include "data/tables.h"
+#include "data/trusted_clock.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
 #include "platform/files.h"
@@ -61,12 +63,36 @@ class DatabaseManager : public engine::Component {
   // has plugged itself in here; until then it is skipped.
   struct Links {
     std::function<void(const std::string& message)> updateProcessMessage;  // StartScene::UpdateProcessMessage
-    std::function<void(DatabaseManager&)> fetchRemoteConfig;               // FetchRemoteConfig
-    std::function<void(DatabaseManager&)> updateTrustedTime;               // UpdateTrustedTime
-    std::function<void(DatabaseManager&)> anchorServerTime;                // begins the clock-anchor routine
-    std::function<void(DatabaseManager&)> resumeClock;                     // un-anchors, begins a new anchor
+    // Closing the account popups and the overlays after a sign-in answer.
+    std::function<void()> closeSignupPopup;
+    std::function<void()> closeLoginPopup;
+    std::function<void(bool)> setActiveLoading;     // UIManager::SetActiveLoading
+    std::function<void()> hideStartLoading;         // StartScene::loading
+    std::function<void(PopupMessage)> notification;  // PopupManager::NotificationPopup
   };
   static Links links;
+
+  // ---- game clock ----
+  TrustedClock trustedClock;
+  // The game's current time (local): server time of the last anchor plus real
+  // time since, else the device time raised to the trusted mark.
+  DateTime GameNow() const;
+  DateTime NowClamped() const;
+  std::int64_t GetTrustedTimeBinary() const { return trustedClock.GetTrustedTimeBinary(); }
+  void UpdateTrustedTime() { trustedClock.UpdateTrustedTime(); }
+  engine::Routine AnchorServerTime() { return trustedClock.AnchorServerTime(); }
+
+  // ---- sign-in and remote configuration ----
+  // Remote configuration keys and their defaults.
+  static const std::map<std::string, std::string>& RemoteConfigDefaults();
+  static constexpr double RemoteConfigCacheSeconds = 3600;
+  void FetchRemoteConfig();
+  void ApplyRemoteConfig();
+  static bool IsVersionLower(const std::string& current, const std::string& min);
+  static std::string ApplicationVersion();
+  void CreateGuestUser();
+  void CreateUserWithEmailAndPassword(const std::string& email, const std::string& password);
+  void SignInWithEmailAndPassword(const std::string& email, const std::string& password);
 
   void Awake() override;
   void Start() override;
@@ -117,6 +143,11 @@ class DatabaseManager : public engine::Component {
 
  private:
   engine::Routine SaveFlushRoutine();
+  engine::Routine RemoteConfigChain();
+  engine::Routine GuestSignIn();
+  engine::Routine EmailSignUp(std::string email, std::string password);
+  engine::Routine EmailSignIn(std::string email, std::string password);
+  void WriteLocalDataAfterSignIn();
   void ShowProgress(const std::string& message) const;
   // Reads a signed save into `record`; an accepted file that is no record reads as Invalid.
   template <class T>

@@ -1,39 +1,26 @@
 #include "data/trusted_clock.h"
 
+#include "data/date_value.h"
+
 #include <charconv>
 #include <ctime>
 #include <optional>
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "platform/config.h"
 #include "platform/http.h"
 #include "platform/http_date.h"
 
 namespace {
 
-// ---- 64-bit stored dates: ticks since 0001-01-01 in the low 62 bits, the
-// kind in the top two (01 UTC, 1x local, 00 unspecified).
-constexpr std::int64_t kTicksAtUnixEpoch = 621'355'968'000'000'000;
-constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
-constexpr std::uint64_t kTicksMask = 0x3FFF'FFFF'FFFF'FFFFull;
-constexpr std::uint64_t kUtcFlag = 0x4000'0000'0000'0000ull;
-constexpr std::uint64_t kLocalFlag = 0x8000'0000'0000'0000ull;
-constexpr std::int64_t kTicksCeiling = 0x4000'0000'0000'0000ll;
+std::int64_t EncodeUtcBinary(GameTime t) { return ToDateTime(t).ToBinary(); }
 
-std::int64_t EncodeUtcBinary(GameTime t) {
-  std::int64_t ticks = t.time_since_epoch().count() + kTicksAtUnixEpoch;
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(ticks) | kUtcFlag);
-}
-
-// The instant a stored value names, or nullopt when it names no date. Local
-// values hold UTC ticks already (wrapped below zero); unspecified ones are
-// read as UTC.
+// The instant a stored value names, or nullopt when it names no date.
 std::optional<GameTime> DecodeBinary(std::int64_t value) {
-  auto bits = static_cast<std::uint64_t>(value);
-  auto ticks = static_cast<std::int64_t>(bits & kTicksMask);
-  if ((bits & kLocalFlag) && ticks > kMaxTicks) ticks -= kTicksCeiling;
-  if (ticks < 0 || ticks > kMaxTicks) return std::nullopt;
-  return GameTime(GameTicks(ticks - kTicksAtUnixEpoch));
+  DateTime d = DateTime::FromBinary(value).ToUniversalTime();
+  if (d.ticks < 0 || d.ticks > DateTime::kMaxTicks) return std::nullopt;
+  return FromDateTime(d);
 }
 
 std::string FormatLocal(GameTime t) {
@@ -48,14 +35,38 @@ std::string FormatLocal(GameTime t) {
 }  // namespace
 
 std::vector<std::string> TrustedClock::DefaultTimeAnchorHosts() {
-  return {"https://www.google.com", "https://www.cloudflare.com", "https://www.microsoft.com"};
+  std::vector<std::string> hosts;
+  if (auto configured = platform::ReadConfigValue("time_anchor.json", "TimeAnchorHosts")) {
+    std::string list = configured->value;
+    size_t start = 0;
+    while (start <= list.size()) {
+      size_t comma = list.find(',', start);
+      std::string host = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      host.erase(0, host.find_first_not_of(" \t"));
+      host.erase(host.find_last_not_of(" \t") + 1);
+      if (!host.empty()) hosts.push_back(host);
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+  if (hosts.empty()) hosts = {"https://www.google.com", "https://www.cloudflare.com", "https://www.microsoft.com"};
+  return hosts;
 }
 
 TrustedClock::TrustedClock(TrustedClockHooks hooks) : hooks_(std::move(hooks)) {}
 
 GameTime TrustedClock::DeviceNow() const {
   if (hooks_.deviceNow) return hooks_.deviceNow();
-  return std::chrono::time_point_cast<GameTicks>(std::chrono::system_clock::now());
+  return FromDateTime(DateTime::UtcNow());
+}
+
+DateTime ToDateTime(GameTime t) {
+  return DateTime{t.time_since_epoch().count() + DateTime::kUnixEpochTicks, DateTimeKind::Utc};
+}
+
+GameTime FromDateTime(const DateTime& d) {
+  DateTime utc = d.ToUniversalTime();
+  return GameTime(GameTicks(utc.ticks - DateTime::kUnixEpochTicks));
 }
 
 double TrustedClock::Realtime() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/date_value.h"
 #include "engine/routine.h"
 
 namespace platform {
@@ -16,6 +17,10 @@ class HttpClient;
 using GameTicks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
 // An instant. Whether it is shown as local or UTC time is a matter of display.
 using GameTime = std::chrono::time_point<std::chrono::system_clock, GameTicks>;
+
+// Between the clock's instants and stored date values (UTC kind).
+DateTime ToDateTime(GameTime t);
+GameTime FromDateTime(const DateTime& d);
 
 // What the clock needs from the outside; the data manager plugs in the
 // settings store. Missing settings hooks read as "nothing stored" and skip
@@ -42,8 +47,9 @@ class TrustedClock {
   bool timeAnchored = false;
   GameTime anchorServerLocal{};
   double anchorRealtime = 0;
-  // Asked in order; part of the build's configuration, not of the player's
-  // settings (a player who could edit them could serve their own time).
+  // Asked in order; part of the build's configuration (assets/config/time_anchor.json,
+  // overridable by the same file in the data folder), not of the player's stored
+  // settings, which the game itself rewrites.
   std::vector<std::string> TimeAnchorHosts = DefaultTimeAnchorHosts();
   double anchorTimeoutSeconds = 5.0;
 

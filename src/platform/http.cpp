@@ -212,9 +212,24 @@ engine::Pending<HttpResponse> CurlHttpClient::Get(const HttpRequest& request) {
   return result;
 }
 
+namespace {
+HttpClient* g_override = nullptr;
+}
+
 HttpClient& DefaultHttpClient() {
+  if (g_override) return *g_override;
   static CurlHttpClient client;
   return client;
+}
+
+void SetDefaultHttpClient(HttpClient* client) { g_override = client; }
+
+engine::Pending<HttpResponse> OfflineHttpClient::Get(const HttpRequest& request) {
+  engine::Pending<HttpResponse> p;
+  HttpResponse r;
+  r.error = "offline: " + request.url;
+  p.Resolve(r);
+  return p;
 }
 
 }  // namespace platform

@@ -71,5 +71,14 @@ class CurlHttpClient : public HttpClient {
 
 // The process-wide client the game uses unless a test hands in another.
 HttpClient& DefaultHttpClient();
+// Replaces the shared client (nullptr restores curl); tests use it to keep off the network.
+void SetDefaultHttpClient(HttpClient* client);
+
+// Answers every request at once with a failure, as a device without a network would.
+class OfflineHttpClient : public HttpClient {
+ public:
+  using HttpClient::Get;
+  engine::Pending<HttpResponse> Get(const HttpRequest& request) override;
+};
 
 }  // namespace platform

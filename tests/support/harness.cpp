@@ -9,6 +9,7 @@ TestWorld::TestWorld(float frameDelta) : frameDelta_(frameDelta) {
   listener_ = engine::Log::AddListener(
       [this](engine::LogLevel l, const std::string& t) { logs_.push_back({l, t}); });
   engine::MainThread::Clear();
+  platform::SetDefaultHttpClient(&offline_);
   world_ = std::make_unique<engine::World>();
   world_->SetClock(&clock_);
   auto r = std::make_unique<engine::ScriptedRandom>(7);
@@ -18,6 +19,7 @@ TestWorld::TestWorld(float frameDelta) : frameDelta_(frameDelta) {
 
 TestWorld::~TestWorld() {
   world_.reset();
+  platform::SetDefaultHttpClient(nullptr);
   engine::MainThread::Clear();
   engine::Log::RemoveListener(listener_);
 }

@@ -6,6 +6,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "platform/http.h"
 
 namespace testing_support {
 
@@ -46,6 +47,7 @@ class TestWorld {
   float frameDelta_;
   std::vector<LogLine> logs_;
   int listener_ = 0;
+  platform::OfflineHttpClient offline_;  // no test reaches the network unless it asks to
 };
 
 }  // namespace testing_support

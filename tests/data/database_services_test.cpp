@@ -1,0 +1,169 @@
+// Sign-in, remote configuration and the game clock as the data manager runs them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "data/database_manager.h"
+#include "data/record_json.h"
+#include "platform/data_folder.h"
+#include "platform/services/auth.h"
+#include "platform/services/remote_config.h"
+#include "platform/services/services.h"
+#include "platform/settings.h"
+#include "platform/temp_folder.h"
+#include "support/harness.h"
+
+namespace {
+
+using platform::StandInBehaviour;
+
+const std::string kPack = std::string(QM_TEST_FIXTURES) + "/data/pack";
+
+struct Game {
+  platform::TempFolder dir;
+  platform::TempFolder services;
+  testing_support::TestWorld tw;
+  std::shared_ptr<platform::LocalAuthService> auth;
+  std::shared_ptr<platform::LocalRemoteConfigService> remote;
+  DatabaseManager* db = nullptr;
+  std::vector<PopupMessage> shown;
+
+  explicit Game(nlohmann::json remoteConfig = nlohmann::json::object()) {
+    platform::DataFolder::SetCurrent(dir.str());
+    platform::Settings::Open(dir.str());
+    platform::LocalAuthService::SetWorkRunner([](std::function<void()> fn) { fn(); });
+    remoteConfig["delay"] = 0.1;
+    std::ofstream(services / "remote_config.json") << remoteConfig.dump();
+    auth = std::make_shared<platform::LocalAuthService>(services.str());
+    auth->SetBehaviour({StandInBehaviour::Mode::Ok, 0.1});
+    remote = std::make_shared<platform::LocalRemoteConfigService>(services.str());
+    platform::Services::SetAuth(auth);
+    platform::Services::SetRemoteConfig(remote);
+    DatabaseManager::tablesFolder = kPack;
+    DatabaseManager::links.notification = [this](PopupMessage m) { shown.push_back(m); };
+  }
+  ~Game() {
+    DatabaseManager::tablesFolder.clear();
+    DatabaseManager::links = {};
+    platform::Services::Reset();
+    platform::LocalAuthService::SetWorkRunner(nullptr);
+    DateTime::SetUtcNowSource(nullptr);
+  }
+  DatabaseManager* Create() {
+    db = tw.world().CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
+    return db;
+  }
+  template <class F>
+  void Until(F done, int frames = 600) {
+    for (int i = 0; i < frames && !done(); ++i) tw.Step();
+    ASSERT_TRUE(done());
+  }
+};
+
+TEST(DataManagerServices, IsVersionLowerComparesDottedNumbers) {
+  struct Case {
+    const char *current, *min;
+    bool lower;
+  };
+  for (const Case& c : std::vector<Case>{{"1.0.3", "1.0.10", true},
+                                         {"1.0.10", "1.0.3", false},
+                                         {"1.2", "1.2.0", true},
+                                         {"1.2.0", "1.2", false},
+                                         {"1.2", "1.2", false},
+                                         {"1.2", "abc", false},
+                                         {"x.y", "9.9", false},
+                                         {"1", "2", false},  // one part is no version
+                                         {"0.1.0", "0.0.0", false},
+                                         {"2.0.0.1", "2.0.0.2", true},
+                                         {"1.-1", "1.0", false}}) {
+    EXPECT_EQ(DatabaseManager::IsVersionLower(c.current, c.min), c.lower) << c.current << " vs " << c.min;
+  }
+}
+
+TEST(DataManagerServices, RemoteConfigurationAppliesFetchedValues) {
+  Game g(nlohmann::json{{"values", {{"min_supported_version", "99.0.0"}, {"store_url_android", "market://x"},
+                      {"mailbox_enabled", true}, {"mailbox_target_uids", "a,b"}}}});
+  auto* db = g.Create();
+  g.Until([&] { return db->remoteConfigComplete; });
+  EXPECT_TRUE(db->forceUpdateRequired);
+  EXPECT_EQ(db->storeUrl, "market://x");
+  EXPECT_TRUE(db->mailboxEnabled);
+  EXPECT_EQ(db->mailboxTargetUids, "a,b");
+  EXPECT_TRUE(g.tw.Logged("RemoteConfig 적용: minVersion=99.0.0, forceUpdate=True, mailboxEnabled=True"));
+}
+
+TEST(DataManagerServices, OfflineStartUsesTheDefaults) {
+  Game g(nlohmann::json{{"values", {{"min_supported_version", "99.0.0"}, {"mailbox_enabled", true}}}});
+  g.remote->SetBehaviour({StandInBehaviour::Mode::Fail, 0.1});
+  auto* db = g.Create();
+  g.Until([&] { return db->remoteConfigComplete; });
+  EXPECT_FALSE(db->forceUpdateRequired);
+  EXPECT_FALSE(db->mailboxEnabled);
+}
+
+TEST(DataManagerServices, GuestSignInKeepsTheIdAndAFailureDoesNotHang) {
+  std::string firstId;
+  {
+    Game g;
+    auto* db = g.Create();
+    g.tw.Step();
+    db->CreateGuestUser();
+    g.Until([&] { return db->createUserIdComplete; });
+    firstId = db->localData.UserId;
+    EXPECT_FALSE(firstId.empty());
+    EXPECT_TRUE(g.tw.LoggedContaining("User signed in successfully:"));
+
+    // A later start that cannot reach the service goes on with the stored id.
+    g.tw.world().Destroy(db->gameObject());
+    g.tw.Step();
+    g.auth->SetBehaviour({StandInBehaviour::Mode::Cancel, 0.1});
+    auto* again = g.Create();
+    g.tw.Step();
+    EXPECT_EQ(again->localData.UserId, firstId);
+    again->CreateGuestUser();
+    g.Until([&] { return again->createUserIdComplete; });
+    EXPECT_EQ(again->localData.UserId, firstId);
+    EXPECT_TRUE(g.tw.Logged("SignInAnonymouslyAsync was canceled."));
+  }
+}
+
+TEST(DataManagerServices, WrongPasswordShowsCloudSignInFailAndKeepsCloudId) {
+  Game g;
+  auto* db = g.Create();
+  g.tw.Step();
+  db->CreateUserWithEmailAndPassword("hero@example.com", "right-pass");
+  g.Until([&] { return !db->localData.CloudId.empty(); });
+  std::string cloudId = db->localData.CloudId;
+  bool hidden = false;
+  DatabaseManager::links.setActiveLoading = [&](bool on) { hidden = !on; };
+
+  db->SignInWithEmailAndPassword("hero@example.com", "wrong-pass");
+  g.Until([&] { return !g.shown.empty(); });
+  EXPECT_EQ(g.shown, std::vector<PopupMessage>{PopupMessage::CloudSignInFail});
+  EXPECT_EQ(db->localData.CloudId, cloudId);
+  EXPECT_TRUE(hidden);
+
+  db->CreateUserWithEmailAndPassword("bad-address", "whatever");
+  g.Until([&] { return g.shown.size() == 2; });
+  EXPECT_EQ(g.shown.back(), PopupMessage::CloudSignUpFail);
+}
+
+TEST(DataManagerServices, ClockFallsBackToTheLastSaveWhenTheDeviceGoesBack) {
+  Game g;
+  std::int64_t now = DateTime::FromUnixSeconds(1'800'000'000).ticks;
+  DateTime::SetUtcNowSource([&] { return now; });
+  auto* db = g.Create();
+  g.tw.Step();
+  db->LoadUserData();  // a new game, written at once
+  g.Until([&] { return db->userDataLoadComplete; });
+  EXPECT_FALSE(db->trustedClock.timeAnchored);  // offline in tests
+  EXPECT_EQ(db->GameNow().ToUniversalTime().ToUnixSeconds(), 1'800'000'000);
+
+  now -= DateTime::kTicksPerDay;  // the player winds the device back a day
+  EXPECT_EQ(db->GameNow().ToUniversalTime().ToUnixSeconds(), 1'800'000'000);
+  now += 2 * DateTime::kTicksPerDay;
+  EXPECT_EQ(db->GameNow().ToUniversalTime().ToUnixSeconds(), 1'800'000'000 + 86'400);
+  EXPECT_TRUE(g.tw.Logged("시간 앵커 실패(오프라인?) — 폴백 사용"));
+}
+
+}  // namespace
