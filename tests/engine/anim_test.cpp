@@ -176,6 +176,9 @@ TEST_F(AnimatorTest, SpritesChangeInTheAnimationStepBeforeLateUpdate) {
   EXPECT_EQ(w->seen.back(), "Run_1");
   tw.StepSeconds(0.125);
   EXPECT_EQ(w->seen.back(), "Run_0") << "loops";
+  a->GetComponent<SpriteRenderer>()->sprite = nullptr;  // a sprite set by hand lasts until the next step
+  tw.Step();
+  EXPECT_EQ(w->seen.back(), "Run_0");
   a->SetTrigger("Attack");
   tw.Step();
   EXPECT_EQ(w->seen.back(), "Run_1");

@@ -142,23 +142,20 @@ TEST_F(Physics2DTest, ReenabledColliderEntersAgainAndDestroyFreesBox2DObjects) {
 
 // What a gate's handler does to what it touches, with three heroes arriving at once.
 enum class Reaction { DestroyOther, DeactivateOther, DeactivateSelf, DropOthersBody };
+struct ReactionCase {
+  const char* name;
+  Reaction mode;
+  int gateEnters, gateExits, lines;
+};
 
-std::string ReactionName(Reaction r) {
-  switch (r) {
-    case Reaction::DestroyOther: return "DestroyOther";
-    case Reaction::DeactivateOther: return "DeactivateOther";
-    case Reaction::DeactivateSelf: return "DeactivateSelf";
-    case Reaction::DropOthersBody: break;
-  }
-  return "DropOthersBody";
-}
-
-class HandlerReaction : public Physics2DTest, public ::testing::WithParamInterface<Reaction> {};
+class HandlerReaction : public Physics2DTest, public ::testing::WithParamInterface<ReactionCase> {};
 
 TEST_P(HandlerReaction, LeavesBalancedMessagesAndNoDanglingContacts) {
   auto* gate = Zone("Gate", {0, 0}, {2, 2});
-  std::vector<GameObject*> heroes{Actor("A", {0, 0}), Actor("B", {0.1f, 0}), Actor("C", {0, 0.1f})};
-  Reaction mode = GetParam();
+  Actor("A", {0, 0});
+  Actor("B", {0.1f, 0});
+  Actor("C", {0, 0.1f});
+  Reaction mode = GetParam().mode;
   gate->GetComponent<TriggerProbe>()->onEnter = [mode, gate](Collider2D* other) {
     switch (mode) {
       case Reaction::DestroyOther: Destroy(other->gameObject()); break;
@@ -182,36 +179,24 @@ TEST_P(HandlerReaction, LeavesBalancedMessagesAndNoDanglingContacts) {
     EXPECT_LE(Count("Gate enter " + n), 1);
     EXPECT_LE(Count("Gate exit " + n), Count("Gate enter " + n));
   }
-  int gateEnters = Count("Gate enter A") + Count("Gate enter B") + Count("Gate enter C");
-  int gateExits = Count("Gate exit A") + Count("Gate exit B") + Count("Gate exit C");
-  switch (mode) {
-    case Reaction::DestroyOther:  // marked heroes hear nothing more; they go at the end of the frame
-      EXPECT_EQ(gateEnters, 3);
-      EXPECT_EQ(gateExits, 3);
-      EXPECT_EQ(log.size(), 6u);
-      break;
-    case Reaction::DeactivateOther:  // each hero vanishes before it hears of the gate
-      EXPECT_EQ(gateEnters, 3);
-      EXPECT_EQ(gateExits, 3);
-      EXPECT_EQ(log.size(), 6u);
-      break;
-    case Reaction::DeactivateSelf:  // the first enter ends it all
-      EXPECT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
-      EXPECT_EQ(gateEnters, 1);
-      break;
-    case Reaction::DropOthersBody:  // bodiless heroes are static and leave the static gate
-      EXPECT_EQ(gateEnters, 3);
-      EXPECT_EQ(gateExits, 3);
-      EXPECT_EQ(log.size(), 12u);
-      break;
-  }
+  EXPECT_EQ(Count("Gate enter A") + Count("Gate enter B") + Count("Gate enter C"), GetParam().gateEnters);
+  EXPECT_EQ(Count("Gate exit A") + Count("Gate exit B") + Count("Gate exit C"), GetParam().gateExits);
+  EXPECT_EQ(log.size(), static_cast<size_t>(GetParam().lines)) << ::testing::PrintToString(log);
   EXPECT_EQ(physics().touchingPairCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, HandlerReaction,
-                         ::testing::Values(Reaction::DestroyOther, Reaction::DeactivateOther,
-                                           Reaction::DeactivateSelf, Reaction::DropOthersBody),
-                         [](const auto& info) { return ReactionName(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, HandlerReaction,
+    ::testing::Values(
+        // Marked heroes hear nothing more; they go at the end of the frame.
+        ReactionCase{"DestroyOther", Reaction::DestroyOther, 3, 3, 6},
+        // Each hero vanishes before it hears of the gate.
+        ReactionCase{"DeactivateOther", Reaction::DeactivateOther, 3, 3, 6},
+        // The first enter ends it all.
+        ReactionCase{"DeactivateSelf", Reaction::DeactivateSelf, 1, 0, 1},
+        // Bodiless heroes are static and leave the static gate: both sides hear both.
+        ReactionCase{"DropOthersBody", Reaction::DropOthersBody, 3, 3, 12}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Physics2DTest, OverlapCircleFindsShapesReachingIntoTheCircleInCreationOrder) {
   auto make = [this](const std::string& name, Vec2 pos) {

@@ -199,15 +199,15 @@ void Animator::Apply() {
       if (st.loop) norm -= std::floor(norm);
       idx = std::min(n - 1, static_cast<int>(norm * n));
     }
-    if (shown_[track.target] == idx) continue;
+    // Written every step, as animated properties are: a sprite set by hand
+    // lasts until the next animation step.
     SpriteRenderer* r = bindings_[track.target].get();
-    if (!r) {  // parts may have been added since the last binding
+    if (!r && shown_[track.target] != idx) {  // parts may have been added since the last binding
       Rebind();
       r = bindings_[track.target].get();
     }
-    if (!r) continue;
-    r->sprite = track.frames[idx];
     shown_[track.target] = idx;
+    if (r) r->sprite = track.frames[idx];
   }
 }
 

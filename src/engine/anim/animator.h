@@ -83,7 +83,7 @@ class Animator : public Component {
   bool justEntered_ = false;
   bool wasEnabled_ = false;
   std::vector<Ref<SpriteRenderer>> bindings_;
-  std::vector<int> shown_;  // frame index last written per target
+  std::vector<int> shown_;  // frame index last shown per target
   mutable std::set<std::string> warned_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/log.h"
@@ -372,6 +373,9 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     }
   }
 
+  // Colliders with a fixture in the box that passes the test, by creation order.
+  std::vector<Collider2D*> Query(Vec2 lo, Vec2 hi, int layerMask, const std::function<bool(b2Fixture*)>& touches);
+
   void Step3D(float dt, Vec3 gravity) {
     for (Rigidbody* b : bodies3d) {
       if (b->isKinematic) continue;
@@ -401,68 +405,50 @@ void PhysicsSystem::FixedStep(float dt) {
   impl_->Step3D(dt, gravity3D);
 }
 
-std::vector<Collider2D*> PhysicsSystem::OverlapCircleAll(Vec2 center, float radius, int layerMask) {
+std::vector<Collider2D*> PhysicsSystem::Impl::Query(Vec2 lo, Vec2 hi, int layerMask,
+                                                   const std::function<bool(b2Fixture*)>& touches) {
+  Sync();
   std::vector<Collider2D*> out;
-  if (!(radius >= 0)) return out;
-  impl_->Sync();
-  struct Query : b2QueryCallback {
+  struct Callback : b2QueryCallback {
     Impl* impl;
-    b2CircleShape circle;
-    b2Transform xf;
     int mask;
+    const std::function<bool(b2Fixture*)>* touches;
     std::vector<Collider2D*>* out;
     bool ReportFixture(b2Fixture* f) override {
       auto it = impl->byId.find(f->GetUserData().pointer);
       if (it == impl->byId.end()) return true;
       Collider2D* c = it->second->collider;
-      if (!((1u << (c->gameObject()->layer & 31)) & static_cast<unsigned>(mask))) return true;
-      if (b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) out->push_back(c);
+      if (((1u << (c->gameObject()->layer & 31)) & static_cast<unsigned>(mask)) && (*touches)(f)) out->push_back(c);
       return true;
     }
-  } q;
-  q.impl = impl_.get();
-  q.circle.m_p.SetZero();
-  q.circle.m_radius = radius;
-  q.xf.Set(b2Vec2(center.x, center.y), 0);
-  q.mask = layerMask;
-  q.out = &out;
+  } cb;
+  cb.impl = this;
+  cb.mask = layerMask;
+  cb.touches = &touches;
+  cb.out = &out;
   b2AABB box;
-  box.lowerBound.Set(center.x - radius, center.y - radius);
-  box.upperBound.Set(center.x + radius, center.y + radius);
-  impl_->world.QueryAABB(&q, box);
+  box.lowerBound.Set(lo.x, lo.y);
+  box.upperBound.Set(hi.x, hi.y);
+  world.QueryAABB(&cb, box);
   std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->serial() < b->serial(); });
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 
+std::vector<Collider2D*> PhysicsSystem::OverlapCircleAll(Vec2 center, float radius, int layerMask) {
+  if (!(radius >= 0)) return {};
+  b2CircleShape circle;
+  circle.m_radius = radius;
+  b2Transform xf(b2Vec2(center.x, center.y), b2Rot(0));
+  Vec2 r{radius, radius};
+  return impl_->Query(center - r, center + r, layerMask, [&](b2Fixture* f) {
+    return b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform());
+  });
+}
+
 std::vector<Collider2D*> PhysicsSystem::OverlapPointAll(Vec2 point, int layerMask) {
-  std::vector<Collider2D*> out;
-  impl_->Sync();
-  struct Query : b2QueryCallback {
-    Impl* impl;
-    b2Vec2 p;
-    int mask;
-    std::vector<Collider2D*>* out;
-    bool ReportFixture(b2Fixture* f) override {
-      auto it = impl->byId.find(f->GetUserData().pointer);
-      if (it == impl->byId.end()) return true;
-      Collider2D* c = it->second->collider;
-      if (!((1u << (c->gameObject()->layer & 31)) & static_cast<unsigned>(mask))) return true;
-      if (f->TestPoint(p)) out->push_back(c);
-      return true;
-    }
-  } q;
-  q.impl = impl_.get();
-  q.p.Set(point.x, point.y);
-  q.mask = layerMask;
-  q.out = &out;
-  b2AABB box;
-  box.lowerBound = q.p;
-  box.upperBound = q.p;
-  impl_->world.QueryAABB(&q, box);
-  std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->serial() < b->serial(); });
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
+  b2Vec2 p(point.x, point.y);
+  return impl_->Query(point, point, layerMask, [&](b2Fixture* f) { return f->TestPoint(p); });
 }
 
 int PhysicsSystem::bodyCount() const { return impl_->world.GetBodyCount(); }
