@@ -1,0 +1,255 @@
+#include "world/game_manager.h"
+
+#include <SDL.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "data/database_manager.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/world.h"
+#include "items/item_manager.h"
+#include "platform/reachability.h"
+
+engine::Ref<GameManager> GameManager::m_instance;
+GameManager::Links GameManager::links;
+
+namespace {
+
+DatabaseManager* Data(const char* operation) {
+  DatabaseManager* db = DatabaseManager::instance();
+  if (!db) engine::Log::Error("{} without a data manager", operation);
+  return db;
+}
+
+// Purse arithmetic without overflow: the save holds 32-bit values.
+int ClampToPurse(long long value) {
+  if (value < 0) return 0;
+  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+// The guards of both currencies; a refusal is logged and changes nothing.
+bool CanAdd(int purse, int value, const char* negativeText, const char* overflowText) {
+  if (value < 0) {
+    engine::Log::Warning(negativeText);
+    return false;
+  }
+  if (INT_MAX - value < purse) {
+    engine::Log::Warning(overflowText + std::to_string(value));
+    return false;
+  }
+  return true;
+}
+
+template <class Record>
+Record* FindRecord(std::vector<Record>& records, int id) {
+  for (auto& r : records)
+    if (r.Id == id) return &r;
+  return nullptr;
+}
+
+template <class Row>
+int RandomIdOfTier(const std::vector<Row>& rows, Tier tier, const char* table) {
+  auto found = FindAll(rows, [&](const Row& r) { return r.Tier == EnumName(tier); });
+  if (found.empty()) {
+    engine::Log::Warning("{} has no row of tier {}", table, EnumName(tier));
+    return -1;
+  }
+  return found[engine::Random::Range(0, static_cast<int>(found.size()))]->Id;
+}
+
+// Shared by both collections: N copies of one entry become one book of the
+// entry's tier, or of the next tier on a one-in-ten draw.
+template <class Row, class Record>
+int Fuse(DatabaseManager& db, const std::vector<Row>& rows, std::vector<Record>& records, int id,
+         ConstantName countName, const char* bookType) {
+  const Row* row = FindById(rows, id);
+  Record* record = FindRecord(records, id);
+  const int count = db.GetConstant(countName);
+  if (!record || record->Number < count) return -1;
+  if (count < 1) {
+    // Without a cost every fusion would hand out a free book.
+    engine::Log::Error("{} is {}: fusion refused", EnumName(countName), count);
+    return -1;
+  }
+  if (!row) {
+    engine::Log::Error("Fusion of {}: no table row with that Id", id);
+    return -1;
+  }
+  const auto rowTier = ParseEnum<Tier>(row->Tier);
+  if (!rowTier) {
+    engine::Log::Error("Fusion of {}: tier \"{}\" is no tier", id, row->Tier);
+    return -1;
+  }
+
+  const bool success = engine::Random::Range(0, 100) < 10;
+  const int bookTierValue = static_cast<int>(*rowTier) + (success ? 1 : 0);
+  const std::string_view bookTier = EnumName(static_cast<Tier>(bookTierValue));  // "" past the top tier
+  std::vector<const ItemEntity*> books;
+  if (!bookTier.empty())
+    books = FindAll(db.Items.Entities, [&](const ItemEntity& i) { return i.Tier == bookTier && i.Type == bookType; });
+  if (books.empty()) return -1;
+
+  record->Number -= count;
+  const int bookId = books[engine::Random::Range(0, static_cast<int>(books.size()))]->Id;
+  engine::Log::Info("Fusion {}: {} {} -> {} book {}", success ? "success" : "failure", bookType, row->Tier,
+                    bookTier, bookId);
+  // This write also stores the reduced count.
+  ItemManager::Instance()->AddItem(bookId, 1, 0, -1, 0, -1, 0, ItemInvenType::Inventory, false);
+  return bookId;
+}
+
+}  // namespace
+
+GameManager* GameManager::instance() {
+  if (auto* cached = m_instance.get(); cached && !cached->destroyPending()) return cached;
+  m_instance = engine::FindObjectOfType<GameManager>();
+  return m_instance.get();
+}
+
+void GameManager::Awake() {
+  if (GameManager* existing = instance(); existing && existing != this) {
+    // The next scene brought its own copy: the one with the live flags stays.
+    duplicate_ = true;
+    engine::Destroy(gameObject());
+    return;
+  }
+  m_instance = this;
+  engine::DontDestroyOnLoad(gameObject());
+}
+
+void GameManager::Start() {
+  if (duplicate_) return;
+  // Keep the screen on while the game runs; a headless run has no screen.
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_DisableScreenSaver();
+}
+
+// ---- purse ----
+
+void GameManager::AddGold(int value) {
+  DatabaseManager* db = Data("AddGold");
+  if (!db || !CanAdd(db->userData.Gold, value, "Attempted to add a negative gold value.",
+                     "Gold overflow prevented. Cannot add value: ")) return;
+  db->userData.Gold += value;
+  db->SaveUserData();
+  if (links.createGoldLog) links.createGoldLog(value);
+  if (links.updateGold) links.updateGold();
+}
+
+void GameManager::SubtractGold(int value) {
+  DatabaseManager* db = Data("SubtractGold");
+  if (!db) return;
+  db->userData.Gold = ClampToPurse(static_cast<long long>(db->userData.Gold) - value);
+  db->SaveUserData();
+  if (links.updateGold) links.updateGold();
+}
+
+void GameManager::AddGem(int value) {
+  DatabaseManager* db = Data("AddGem");
+  if (!db || !CanAdd(db->userData.Gem, value, "Attempted to add a negative gem value.",
+                     "Gem overflow prevented. Cannot add value: ")) return;
+  db->userData.Gem += value;
+  if (links.updateGem) links.updateGem();
+  db->SaveUserData();
+  if (links.createGemLog) links.createGemLog(value);
+}
+
+void GameManager::SubtractGem(int value) {
+  DatabaseManager* db = Data("SubtractGem");
+  if (!db) return;
+  db->userData.Gem = ClampToPurse(static_cast<long long>(db->userData.Gem) - value);
+  db->SaveUserData();
+  if (links.updateGem) links.updateGem();
+}
+
+// ---- collections ----
+
+void GameManager::GetShapeChange(int shapeId) {
+  DatabaseManager* db = Data("GetShapeChange");
+  if (!db) return;
+  if (ShapeChangeData* record = FindRecord(db->userData.shapeChangeData, shapeId)) {
+    if (record->Number < INT_MAX) ++record->Number;
+  } else {
+    db->userData.shapeChangeData.push_back(ShapeChangeData{shapeId, 0});
+  }
+  db->SaveUserData();
+}
+
+void GameManager::GetFriend(int friendId) {
+  DatabaseManager* db = Data("GetFriend");
+  if (!db) return;
+  if (FriendData* record = FindRecord(db->userData.friendData, friendId)) {
+    if (record->Number < INT_MAX) ++record->Number;
+  } else {
+    db->userData.friendData.push_back(FriendData(friendId, 0, -1));
+  }
+  db->SaveUserData();
+}
+
+int GameManager::FusionShape(int shapeId) {
+  DatabaseManager* db = Data("FusionShape");
+  if (!db) return -1;
+  return Fuse(*db, db->ShapeChanges.Entities, db->userData.shapeChangeData, shapeId, ConstantName::FusionShapeCount,
+              "ShapeChangeBook");
+}
+
+int GameManager::FusionFriend(int friendId) {
+  DatabaseManager* db = Data("FusionFriend");
+  if (!db) return -1;
+  return Fuse(*db, db->Friends.Entities, db->userData.friendData, friendId, ConstantName::FusionFriendCount,
+              "FriendBook");
+}
+
+int GameManager::GetRandomShapeChangeId(Tier tier) {
+  DatabaseManager* db = Data("GetRandomShapeChangeId");
+  return db ? RandomIdOfTier(db->ShapeChanges.Entities, tier, "ShapeChanges") : -1;
+}
+
+int GameManager::GetRandomFriendId(Tier tier) {
+  DatabaseManager* db = Data("GetRandomFriendId");
+  return db ? RandomIdOfTier(db->Friends.Entities, tier, "Friends") : -1;
+}
+
+// ---- sprites ----
+
+engine::SpritePtr GameManager::GetCurrencyIcon(CurrencyType type) {
+  const std::string_view name = EnumName(type);
+  if (name.empty()) return nullptr;
+  return engine::Sprites::Load("Sprites/Icons/Currency/" + std::string(name));
+}
+
+engine::SpritePtr GameManager::GetShapeImage(int newShapeId) {
+  DatabaseManager* db = Data("GetShapeImage");
+  const ShapeChangeEntity* row = db ? FindById(db->ShapeChanges.Entities, newShapeId) : nullptr;
+  return row ? engine::Sprites::Load("Sprites/ShapeChange/" + row->StringId) : nullptr;
+}
+
+engine::SpritePtr GameManager::GetFriendImage(int newFriendId) {
+  DatabaseManager* db = Data("GetFriendImage");
+  const FriendEntity* row = db ? FindById(db->Friends.Entities, newFriendId) : nullptr;
+  return row ? engine::Sprites::Load("Sprites/Friend/" + row->StringId) : nullptr;
+}
+
+// ---- clock and network ----
+
+int GameManager::TimeAfterSecond(DateTime lastDateTime) {
+  DatabaseManager* db = Data("TimeAfterSecond");
+  if (!db) return 0;
+  // Compare instants, so a daylight-saving change in between does not count.
+  // Ticks outside the calendar are held to it, which keeps the difference
+  // inside 64 bits.
+  auto calendar = [](std::int64_t t) { return t < 0 ? 0 : (t > DateTime::kMaxTicks ? DateTime::kMaxTicks : t); };
+  auto utcTicks = [&](const DateTime& d) {
+    return calendar(DateTime{calendar(d.ticks), d.kind}.ToUniversalTime().ticks);
+  };
+  const std::int64_t seconds = (utcTicks(db->GameNow()) - utcTicks(lastDateTime)) / DateTime::kTicksPerSecond;
+  if (seconds > INT_MAX) return INT_MAX;
+  if (seconds < INT_MIN) return INT_MIN;
+  return static_cast<int>(seconds);
+}
+
+bool GameManager::CheckConnectNetwork() {
+  return platform::InternetReachability() != platform::NetworkReachability::NotReachable;
+}
