@@ -99,6 +99,7 @@ void Camera::OnDisable() {
 }
 
 float Camera::zoom() const {
+  if (fieldOfView == kNormalFieldOfView) return 1;  // exactly, whatever tan's last bit says
   float fov = std::clamp(fieldOfView, 1.f, 179.f);
   return std::tan(kNormalFieldOfView * 0.5f * kPi / 180.f) / std::tan(fov * 0.5f * kPi / 180.f);
 }

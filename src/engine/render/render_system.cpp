@@ -106,8 +106,11 @@ void RenderSystem::DrawSprites(const CameraView& view) {
     float oy = it.flags.flipY ? sp->pivot.y : 1 - sp->pivot.y;
     it.flags.origin = {ox, oy};
     Vec2 p = view.WorldToPixel(pos.xy());
-    p = {std::round(p.x), std::round(p.y)};
-    it.dst = {p.x - ox * pw, p.y - oy * ph, pw, ph};
+    // Edges on whole pixels: no shimmer when still, no seams between tiles when zoomed.
+    float x0 = std::round(p.x - ox * pw), y0 = std::round(p.y - oy * ph);
+    float x1 = std::round(p.x + (1 - ox) * pw), y1 = std::round(p.y + (1 - oy) * ph);
+    it.dst = {x0, y0, x1 - x0, y1 - y0};
+    if (it.dst.width <= 0 || it.dst.height <= 0) continue;
     float margin = it.flags.angle != 0 ? std::max(pw, ph) : 0;
     if (it.dst.x + pw + margin < 0 || it.dst.y + ph + margin < 0 || it.dst.x - margin > W || it.dst.y - margin > H)
       continue;

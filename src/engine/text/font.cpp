@@ -27,6 +27,8 @@ DefaultHolder& Holder() {
   return h;
 }
 
+long long g_renders = 0;
+
 bool EnsureTtf() {
   if (TTF_WasInit()) return true;
   if (TTF_Init() != 0) {
@@ -164,7 +166,10 @@ TextLayout Font::Layout(std::string_view text, const TextStyle& style) {
   return out;
 }
 
+long long Font::renderCount() { return g_renders; }
+
 std::shared_ptr<SDL_Surface> Font::Render(const TextLayout& layout, float alignX, float lineSpacing) {
+  ++g_renders;
   int lineNative = std::max(1, static_cast<int>(std::lround(kNativeSize * lineSpacing)));
   std::vector<SDL_Surface*> rendered;
   int w = 0;

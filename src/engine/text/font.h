@@ -65,6 +65,8 @@ class Font {
   TextLayout Layout(std::string_view utf8, const TextStyle& style);
   // White glyphs on transparency at native size, lines aligned by alignX (0..1).
   std::shared_ptr<SDL_Surface> Render(const TextLayout& layout, float alignX, float lineSpacing = 1);
+  // Blocks rendered so far by every font (labels re-render only when they change).
+  static long long renderCount();
 
  private:
   explicit Font(TTF_Font* f) : font_(f) {}
