@@ -159,6 +159,7 @@ TEST_F(RenderPixels, UnchangedLabelIsNotRenderedAgain) {
 TEST_F(RenderPixels, ScreenshotWritesThePicture) {
   auto red = Sprites::FromSurface(Surface(4, 4, [](int, int) { return kRed; }), "red");
   tw.world().CreateGameObject("A")->AddComponent<SpriteRenderer>()->sprite = red;
+  tw.Step(3);  // frames that were never composed (a headless run) must not shrink the last one
   auto f = Frame();
   auto dir = std::filesystem::temp_directory_path() / ("qm_shot_" + std::to_string(SDL_GetTicks64()));
   std::string path = (dir / "shots" / "frame.png").string();

@@ -78,6 +78,8 @@ void SdlGraphics::EnsureTarget() {
 void SdlGraphics::BeginFrame(Color clear) {
   stats_ = {};
   if (!renderer_) return;
+  // The output's size, not the picture's: a frame that was not composed leaves the target set.
+  SDL_SetRenderTarget(renderer_, nullptr);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   int ww = 0, wh = 0;
@@ -173,6 +175,7 @@ void SdlGraphics::Present() {
 
 std::shared_ptr<SDL_Surface> SdlGraphics::ReadOutput() {
   if (!renderer_) return nullptr;
+  SDL_SetRenderTarget(renderer_, nullptr);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
