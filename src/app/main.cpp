@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/dev_scenes.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "engine/app.h"
@@ -47,9 +48,14 @@ int main(int argc, char** argv) {
 
   engine::World world;
   RegisterGame(world);
+  RegisterDevScenes(world);
   engine::RunOptions run;
+  run.title = "Quillmoor";
   run.headless = opts->headless;
   run.frames = opts->frames;
+  run.screenshotPath = opts->screenshot;
+  run.screenshotDir = dataDir;
+  if (!run.screenshotPath.empty() && run.frames < 0) run.frames = 1;
   run.startScene = opts->scene.empty() ? StartSceneName() : opts->scene;
   if (!world.HasScene(run.startScene)) {
     std::fprintf(stderr, "quillmoor: no scene named '%s'\n", run.startScene.c_str());

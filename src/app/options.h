@@ -8,6 +8,7 @@ struct GameOptions {
   long long frames = -1;
   std::string dataDir;
   std::string scene;  // start in this registered scene (development)
+  std::string screenshot;  // save the last frame as a PNG here and exit
   bool help = false;
 };
 
