@@ -11,7 +11,6 @@ namespace engine {
 struct RenderSystem::Item {
   int layer, order;
   float y;
-  size_t seq;
   const SpriteRenderer* r;
   Rect dst;
   DrawFlags flags;
@@ -117,18 +116,22 @@ void RenderSystem::DrawSprites(const CameraView& view) {
     it.layer = r->sortingLayer;
     it.order = r->sortingOrder;
     it.y = r->sortByY ? -pos.y : 0.f;
-    it.seq = i;
     it.r = r;
     items_.push_back(it);
   }
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+  // Sort small keys, not the items.
+  keys_.clear();
+  for (size_t i = 0; i < items_.size(); ++i)
+    keys_.push_back({items_[i].layer, items_[i].order, items_[i].y, static_cast<uint32_t>(i)});
+  std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     if (a.y != b.y) return a.y < b.y;
-    return a.seq < b.seq;
+    return a.index < b.index;  // items are in enable order
   });
   Graphics& g = *graphics_;
-  for (const Item& it : items_) {
+  for (const Key& k : keys_) {
+    const Item& it = items_[k.index];
     const Sprite* sp = it.r->sprite.get();
     g.DrawSurface(sp->surface, sp->rect, it.dst, it.r->color, it.flags);
     ++g.stats().sprites;

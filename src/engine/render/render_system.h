@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -59,7 +60,13 @@ class RenderSystem : public EngineSystem {
   std::vector<RenderHook*> hooks_;
   std::vector<const SpriteRenderer*> drawn_;
   struct Item;
+  struct Key {
+    int layer, order;
+    float y;
+    uint32_t index;
+  };
   std::vector<Item> items_;
+  std::vector<Key> keys_;
 };
 
 }  // namespace engine

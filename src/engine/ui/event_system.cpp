@@ -154,7 +154,7 @@ void UISystem::OnEvent(const SDL_Event& e) {
 }
 
 void UISystem::PreUpdate() {
-  RebuildLayout();
+  // Layout runs where it is needed: before every raycast and before drawing.
   auto q = std::move(queue_);
   queue_.clear();
   for (auto& e : q) Handle(e);

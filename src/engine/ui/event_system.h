@@ -129,9 +129,9 @@ GameObject* GetEventHandler(GameObject* go) {
 
 class WorldFollower;
 
-// The UI toolkit's frame: queues SDL pointer and text events, lays out every
-// canvas, delivers the events in PreUpdate (before game Updates), and draws the
-// canvases through the RenderSystem. Works the same without a window: tests feed
+// The UI toolkit's frame: queues SDL pointer and text events, delivers them in
+// PreUpdate (before game Updates), lays out every canvas before each raycast and
+// before drawing, and draws the canvases through the RenderSystem. Works the same without a window: tests feed
 // synthetic SDL events through World::DispatchEvent.
 class UISystem : public EngineSystem, public RenderHook {
  public:

@@ -81,17 +81,22 @@ class Graphic : public Component, public UiDrawable {
   Color color = Color::White();
   bool raycastTarget = true;
 
-  RectTransform* rectTransform() { return RectOf(this); }
+  RectTransform* rectTransform() {
+    RectTransform* rt = rect_.get();
+    if (!rt || rt->destroyPending()) rect_ = rt = RectOf(this);
+    return rt;
+  }
   // Multiplied into color by a widget's state (pressed, disabled).
   void SetStateTint(Color c) { stateTint_ = c; }
   Color stateTint() const { return stateTint_; }
   Color drawColor() const {
     return {color.r * stateTint_.r, color.g * stateTint_.g, color.b * stateTint_.b, color.a * stateTint_.a};
   }
-  void Awake() override { RectOf(this); }
+  void Awake() override { rectTransform(); }
 
  private:
   Color stateTint_ = Color::White();
+  Ref<RectTransform> rect_;
 };
 
 // A sprite (or a plain colour rectangle without one), simple, nine-sliced on
