@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/render/graphics.h"
@@ -111,6 +112,42 @@ TEST_F(RenderPixels, SpriteTintedImageAndLabelLandWhereTheyShould) {
   EXPECT_EQ(litOutside, 0);
   // 'H' in Unifont: its left stem is the glyph's second column, rows 4..13.
   for (int y = 4; y < 14; ++y) EXPECT_EQ(Logical(f.get(), 1, y), kWhite) << "row " << y;
+}
+
+TEST_F(RenderPixels, LabelsAlignInTheirRectangle) {
+  // "II" (two 8-px cells) in a 64x48 box at the top-left; a lit column marks where it landed.
+  struct Case {
+    TextAnchor align;
+    int x0, y0;  // top-left of the glyph cells, logical pixels
+  };
+  const Case cases[] = {
+      {TextAnchor::UpperLeft, 0, 0},     {TextAnchor::UpperRight, 48, 0},
+      {TextAnchor::MiddleCenter, 24, 16}, {TextAnchor::LowerCenter, 24, 32},
+  };
+  Canvas* canvas = CreateCanvas("Canvas");
+  auto* go = CreateUIObject("Label", canvas->transform());
+  RectOf(go)->Place({0, 1}, {0, 0}, {64, 48});
+  auto* t = go->AddComponent<Text>();
+  t->text = "II";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.align));
+    t->alignment = c.align;
+    auto f = Frame();
+    int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x)
+        if (Logical(f.get(), x, y) == kWhite) {
+          minX = std::min(minX, x);
+          maxX = std::max(maxX, x);
+          minY = std::min(minY, y);
+          maxY = std::max(maxY, y);
+        }
+    // Unifont's 'I' fills rows 4..13 of its 16-px cell, columns 2..6 of its 8.
+    EXPECT_EQ(minX, c.x0 + 2);
+    EXPECT_EQ(maxX, c.x0 + 8 + 6);
+    EXPECT_EQ(minY, c.y0 + 4);
+    EXPECT_EQ(maxY, c.y0 + 13);
+  }
 }
 
 TEST_F(RenderPixels, NineSliceKeepsCornersAndStretchesTheMiddle) {

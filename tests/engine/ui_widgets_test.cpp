@@ -351,6 +351,39 @@ TEST_F(UiWidgets, ScrollViewScrollsToTopAndStaysInBounds) {
   EXPECT_NEAR(topGap(), 200, 1e-3);
 }
 
+TEST_F(UiWidgets, HorizontalScrollViewScrollsToLeft) {
+  auto* view = Box("View", canvas->transform(), {100, 50, 200, 40});
+  view->AddComponent<Image>();
+  auto* sr = view->AddComponent<ScrollRect>();
+  sr->horizontal = true;
+  sr->vertical = false;
+  auto* content = CreateUIObject("Content", view->transform());
+  auto* crt = RectOf(content);
+  crt->anchorMin = {0, 0};
+  crt->anchorMax = {0, 1};
+  crt->pivot = {0, 0.5f};
+  crt->sizeDelta = {0, 0};
+  content->AddComponent<HorizontalLayoutGroup>()->spacing = 10;
+  content->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+  for (int i = 0; i < 8; ++i) RectOf(CreateUIObject("Item", content->transform()))->sizeDelta = {40, 40};
+  sr->content = crt;
+  auto leftGap = [&] { return 100 - crt->canvasRect().x; };  // content hidden to the left
+  sr->ScrollToRight();
+  EXPECT_FLOAT_EQ(crt->canvasRect().width, 8 * 40 + 7 * 10);
+  EXPECT_NEAR(leftGap(), 390 - 200, 1e-3);
+  EXPECT_NEAR(sr->horizontalNormalizedPosition(), 1, 1e-4);
+  sr->ScrollToLeft();
+  EXPECT_NEAR(leftGap(), 0, 1e-3);
+  tw.Step();
+  ptr.Wheel({200, 70}, -1);  // wheel down scrolls a lone horizontal view to the right
+  EXPECT_NEAR(leftGap(), 16, 1e-3);
+  ptr.Down({250, 70});
+  ptr.Move({150, 75});  // only the horizontal part moves it
+  ptr.Up({150, 75});
+  EXPECT_NEAR(leftGap(), 116, 1e-3);
+  EXPECT_FLOAT_EQ(crt->canvasRect().y, 50);
+}
+
 // ---- input field ----
 
 struct Field {
