@@ -7,16 +7,6 @@
 #include "engine/ui/layout.h"
 
 namespace engine {
-namespace {
-
-Rect Intersect(const Rect& a, const Rect& b) {
-  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
-
-}  // namespace
-
 UISystem::UISystem() = default;
 // The render system may already be gone when the world tears down; it never
 // calls hooks after that, so there is nothing to unhook.
@@ -69,7 +59,7 @@ void UISystem::Visit(GameObject* go, std::vector<Entry>& out, Rect clip, bool cl
   if (!go->activeSelf() || go->destroyPending()) return;
   if (auto* m = go->GetComponent<RectMask2D>(); m && m->enabled()) {
     Rect r = RectOf(go)->canvasRect();
-    clip = clipped ? Intersect(clip, r) : r;
+    clip = clipped ? IntersectRects(clip, r) : r;
     clipped = true;
   }
   for (auto& c : go->components())
@@ -106,30 +96,26 @@ void UISystem::BeforeDraw(const CameraView* view) {
   RebuildLayout();
 }
 
+void UISystem::DrawCanvas(Canvas* c, UiPainter& p) {
+  entries_.clear();
+  Collect(c, entries_);
+  for (auto& e : entries_) {
+    if (e.clipped) p.PushClip(e.clip);
+    e.drawable->DrawUi(p);
+    if (e.clipped) p.PopClip();
+  }
+}
+
 void UISystem::DrawWorld(Graphics& g, const CameraView& view) {
   for (Canvas* c : SortedRoots(Canvas::RenderMode::WorldSpace)) {
     UiPainter p(g, *c, view);
-    entries_.clear();
-    Collect(c, entries_);
-    for (auto& e : entries_) {
-      if (e.clipped) p.PushClip(e.clip);
-      e.drawable->DrawUi(p);
-      if (e.clipped) p.PopClip();
-    }
+    DrawCanvas(c, p);
   }
 }
 
 void UISystem::DrawScreen(Graphics& g) {
   UiPainter p(g);
-  for (Canvas* c : SortedRoots(Canvas::RenderMode::ScreenSpace)) {
-    entries_.clear();
-    Collect(c, entries_);
-    for (auto& e : entries_) {
-      if (e.clipped) p.PushClip(e.clip);
-      e.drawable->DrawUi(p);
-      if (e.clipped) p.PopClip();
-    }
-  }
+  for (Canvas* c : SortedRoots(Canvas::RenderMode::ScreenSpace)) DrawCanvas(c, p);
 }
 
 // ---- events ----

@@ -191,6 +191,7 @@ class UISystem : public EngineSystem, public RenderHook {
   };
   std::vector<Canvas*> SortedRoots(Canvas::RenderMode mode) const;
   void Collect(Canvas* c, std::vector<Entry>& out);
+  void DrawCanvas(Canvas* c, UiPainter& p);
   void Visit(GameObject* go, std::vector<Entry>& out, Rect clip, bool clipped);
   void Handle(const SDL_Event& e);
   void UpdateFollowers(const CameraView* view);

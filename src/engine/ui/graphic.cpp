@@ -9,12 +9,6 @@
 namespace engine {
 namespace {
 
-Rect Intersect(const Rect& a, const Rect& b) {
-  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
-
 Rect Snap(float x0, float y0, float x1, float y1) {
   if (x1 < x0) std::swap(x0, x1);
   if (y1 < y0) std::swap(y0, y1);
@@ -26,6 +20,12 @@ Rect Snap(float x0, float y0, float x1, float y1) {
 }
 
 }  // namespace
+
+Rect IntersectRects(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
 
 // ---- UiPainter ----
 
@@ -100,7 +100,7 @@ void UiPainter::DrawSliced(const Sprite& sp, const Rect& canvasRect, Color c, fl
 
 void UiPainter::PushClip(const Rect& canvasRect) {
   Rect p = ToPixels(canvasRect);
-  if (!clips_.empty()) p = Intersect(p, clips_.back());
+  if (!clips_.empty()) p = IntersectRects(p, clips_.back());
   clips_.push_back(p);
   ApplyClip();
 }

@@ -14,6 +14,9 @@ namespace engine {
 
 class Canvas;
 
+// The overlap of two rectangles (empty, not negative, when they miss).
+Rect IntersectRects(const Rect& a, const Rect& b);
+
 // Draws canvas rectangles (y up) onto the logical picture for one canvas.
 class UiPainter {
  public:
