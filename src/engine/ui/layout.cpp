@@ -23,13 +23,18 @@ float Field(const LayoutElement* le, int axis, float LayoutElement::*w, float La
   return le ? le->*(axis == 0 ? w : h) : -1;
 }
 
-template <class F>
-float FromElements(RectTransform* rt, F&& f) {
+// The largest size a layout group or a sized component (label, image) on rt asks for.
+float FromElements(RectTransform* rt, int axis, bool minimum) {
   float best = 0;
-  if (auto* g = GroupOf(rt)) best = f(static_cast<LayoutGroup*>(g), static_cast<ILayoutElement*>(nullptr));
-  for (auto& c : rt->gameObject()->components())
-    if (c->enabled())
-      if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) best = std::max(best, f(nullptr, e));
+  if (auto* g = GroupOf(rt)) best = minimum ? g->MinSize(axis) : g->PreferredSize(axis);
+  for (auto& c : rt->gameObject()->components()) {
+    if (!c->enabled()) continue;
+    auto* e = dynamic_cast<ILayoutElement*>(c.get());
+    if (!e) continue;
+    float v = minimum ? (axis == 0 ? e->minWidth() : e->minHeight())
+                      : (axis == 0 ? e->preferredWidth() : e->preferredHeight());
+    best = std::max(best, v);
+  }
   return best;
 }
 
@@ -39,9 +44,7 @@ float LayoutUtility::GetMinSize(RectTransform* rt, int axis) {
   auto* le = ElementOf(rt);
   float m = Field(le, axis, &LayoutElement::minWidth, &LayoutElement::minHeight);
   if (m >= 0) return m;
-  return FromElements(rt, [axis](LayoutGroup* g, ILayoutElement* e) {
-    return g ? g->MinSize(axis) : (axis == 0 ? e->minWidth() : e->minHeight());
-  });
+  return FromElements(rt, axis, true);
 }
 
 float LayoutUtility::GetPreferredSize(RectTransform* rt, int axis) {
@@ -49,9 +52,7 @@ float LayoutUtility::GetPreferredSize(RectTransform* rt, int axis) {
   float m = std::max(0.f, Field(le, axis, &LayoutElement::minWidth, &LayoutElement::minHeight));
   float p = Field(le, axis, &LayoutElement::preferredWidth, &LayoutElement::preferredHeight);
   if (p >= 0) return std::max(p, m);
-  float v = FromElements(rt, [axis](LayoutGroup* g, ILayoutElement* e) {
-    return g ? g->PreferredSize(axis) : (axis == 0 ? e->preferredWidth() : e->preferredHeight());
-  });
+  float v = FromElements(rt, axis, false);
   return std::max(v, m);
 }
 
