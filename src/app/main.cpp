@@ -10,6 +10,8 @@
 #include "app/options.h"
 #include "data/content_check.h"
 #include "engine/app.h"
+#include "engine/audio/audio.h"
+#include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
   run.title = "Quillmoor";
   run.headless = opts->headless;
   run.frames = opts->frames;
+  run.headlessPaced = !opts->fast;
   run.screenshotPath = opts->screenshot;
   run.screenshotDir = dataDir;
   if (!run.screenshotPath.empty() && run.frames < 0) run.frames = 1;
@@ -50,7 +53,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillmoor: no scene named '%s'\n", run.startScene.c_str());
     return 2;
   }
-  int rc = engine::RunGame(world, run);
+  engine::RunHooks hooks;
+  hooks.onStart = [&world](bool headless) {
+    engine::InitInput(world, headless);
+    engine::InitAudio(headless);
+  };
+  hooks.onStop = [] { engine::ShutdownAudio(); };
+  int rc = engine::RunGame(world, run, hooks);
   engine::Log::Shutdown();
   SDL_Quit();
   return rc;

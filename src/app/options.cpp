@@ -7,6 +7,7 @@ std::string GameUsage() {
   return "Usage: quillmoor [options]\n"
          "  --headless        run without a window or sound device\n"
          "  --frames N        stop after N frames (headless default: 600)\n"
+         "  --fast            headless: run frames as fast as possible (default: at 60 a second)\n"
          "  --data-dir DIR    keep saves, settings and the log in DIR\n"
          "  --check-content DIR  check the content tables in DIR and exit (0: sound)\n"
          "  --scene NAME      start in the named scene (development; \"Dev\" shows the toolkit)\n"
@@ -27,6 +28,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& 
     std::string a = argv[i];
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--fast") {
+      o.fast = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 #include <atomic>
 #include <ctime>
 #include <filesystem>
@@ -71,7 +74,10 @@ int RunHeadless(World& world, const RunOptions& opts, const RunHooks& hooks) {
   if (!opts.startScene.empty()) world.LoadScene(opts.startScene);
   long long frames = opts.frames < 0 ? 600 : opts.frames;
   int rc = 0;
+  auto wallStart = std::chrono::steady_clock::now();
   for (long long i = 0; i < frames && !g_quit; ++i) {
+    if (opts.headlessPaced)
+      std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(i * double(opts.headlessDelta)));
     clock.Advance(opts.headlessDelta);
     world.Step(opts.headlessDelta);
     if (canvas && i == frames - 1) {

@@ -11,6 +11,9 @@ struct RunOptions {
   bool headless = false;
   long long frames = -1;            // < 0: until the window closes
   float headlessDelta = 1.0f / 60;  // fixed frame time without a window
+  // Headless frames keep pace with the wall clock, so work that takes real time
+  // (web requests, worker threads) finishes within the run as it would in play.
+  bool headlessPaced = true;
   std::string title = "Game";
   int windowWidth = 1280;  // twice the logical screen
   int windowHeight = 720;

@@ -48,6 +48,14 @@ void World::SetClock(RealClock* clock) {
   clockStart_ = clock_->Now();
 }
 
+// Systems may be created inside another system's callback; walk a copy.
+std::vector<EngineSystem*> World::SystemsSnapshot() const {
+  std::vector<EngineSystem*> out;
+  out.reserve(systems_.size());
+  for (auto& s : systems_) out.push_back(s.get());
+  return out;
+}
+
 void World::AddSystem(std::unique_ptr<EngineSystem> s, std::type_index t) {
   systemIndex_[t] = s.get();
   systems_.push_back(std::move(s));
@@ -292,7 +300,7 @@ void World::LoadScene(const std::string& name) {
 
 void World::DoLoadScene(const std::string& name) {
   int old = active_.id;
-  for (auto& s : systems_) s->OnSceneUnloading(old);
+  for (auto* s : SystemsSnapshot()) s->OnSceneUnloading(old);
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
     if (o->alive() && o->sceneId_ == old && !o->transform_.parent_) roots.push_back(o.get());
@@ -542,7 +550,7 @@ void World::Step(float realDelta) {
   time_ += delta_;
   MainThread::Drain(realtimeSinceStartup());
   RunStarts();
-  for (auto& s : systems_) s->PreUpdate();
+  for (auto* s : SystemsSnapshot()) s->PreUpdate();
 
   auto callAll = [this](auto&& fn) {
     size_t n = components_.size();
@@ -559,22 +567,22 @@ void World::Step(float realDelta) {
     fixedTime_ += kFixedDelta;
     inFixed_ = true;
     callAll([](Component* c) { c->FixedUpdate(); });
-    for (auto& s : systems_) s->FixedStep(kFixedDelta);
+    for (auto* s : SystemsSnapshot()) s->FixedStep(kFixedDelta);
     inFixed_ = false;
   }
   callAll([](Component* c) { c->Update(); });
   RunRoutines();
   RunInvokes();
-  for (auto& s : systems_) s->Animate(delta_);
+  for (auto* s : SystemsSnapshot()) s->Animate(delta_);
   callAll([](Component* c) { c->LateUpdate(); });
-  for (auto& s : systems_) s->Render();
+  for (auto* s : SystemsSnapshot()) s->Render();
   ProcessDestroys();
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     DoLoadScene(name);
   }
-  for (auto& s : systems_) s->EndFrame();
+  for (auto* s : SystemsSnapshot()) s->EndFrame();
 }
 
 void World::SendApplicationPause(bool paused) {
@@ -591,7 +599,7 @@ void World::SendApplicationQuit() {
 }
 
 void World::DispatchEvent(const SDL_Event& e) {
-  for (auto& s : systems_) s->OnEvent(e);
+  for (auto* s : SystemsSnapshot()) s->OnEvent(e);
 }
 
 }  // namespace engine

@@ -146,6 +146,7 @@ class World {
   };
 
   void AddSystem(std::unique_ptr<EngineSystem> s, std::type_index t);
+  std::vector<EngineSystem*> SystemsSnapshot() const;
   void RunStarts();
   void RunRoutines();
   void RunInvokes();
