@@ -1,0 +1,213 @@
+#include "engine/anim/animator_controller.h"
+
+#include <nlohmann/json.hpp>
+
+#include <mutex>
+#include <set>
+#include <stdexcept>
+
+#include "engine/assets.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+
+AnimatorParameterType ParamType(const std::string& s) {
+  if (s == "float") return AnimatorParameterType::Float;
+  if (s == "int") return AnimatorParameterType::Int;
+  if (s == "bool") return AnimatorParameterType::Bool;
+  if (s == "trigger") return AnimatorParameterType::Trigger;
+  Fail("unknown parameter type '" + s + "'");
+}
+
+AnimatorConditionMode Mode(const std::string& s, AnimatorParameterType t, const std::string& param) {
+  using M = AnimatorConditionMode;
+  using T = AnimatorParameterType;
+  static const std::map<std::string, M> modes = {{"If", M::If},       {"IfNot", M::IfNot},   {"Greater", M::Greater},
+                                                 {"Less", M::Less},   {"Equals", M::Equals}, {"NotEqual", M::NotEqual}};
+  auto it = modes.find(s);
+  if (it == modes.end()) Fail("unknown condition mode '" + s + "'");
+  M m = it->second;
+  bool flag = t == T::Bool || t == T::Trigger;
+  bool ok = flag ? (m == M::If || (m == M::IfNot && t == T::Bool))
+                 : (m == M::Greater || m == M::Less || (t == T::Int && (m == M::Equals || m == M::NotEqual)));
+  if (!ok) Fail("mode '" + s + "' does not fit parameter '" + param + "'");
+  return m;
+}
+
+struct FrameResolver {
+  std::string controller;
+  std::set<std::string> missing;
+
+  SpritePtr Resolve(const json& f, const std::string& sheet) {
+    if (f.is_null()) return nullptr;
+    std::string ref = f.get<std::string>();
+    SpritePtr sp;
+    if (auto colon = ref.find(':'); colon != std::string::npos)
+      sp = Sprites::Find(ref.substr(0, colon), ref.substr(colon + 1));
+    else if (!sheet.empty())
+      sp = Sprites::Find(sheet, ref);
+    else
+      sp = Sprites::Load(ref);
+    if (!sp && missing.insert(ref).second)
+      Log::Warning("Animator controller {}: no sprite '{}'{}", controller, ref, sheet.empty() ? "" : " in " + sheet);
+    return sp;
+  }
+};
+
+}  // namespace
+
+int AnimatorController::FindState(const std::string& s) const {
+  auto it = stateIndex_.find(s);
+  return it == stateIndex_.end() ? -1 : it->second;
+}
+
+int AnimatorController::FindParameter(const std::string& p) const {
+  auto it = paramIndex_.find(p);
+  return it == paramIndex_.end() ? -1 : it->second;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& name,
+                                                                     std::string* error) {
+  auto c = std::make_shared<AnimatorController>();
+  c->name = name;
+  try {
+    json j = json::parse(text);
+    std::string sheet = j.value("sheet", std::string());
+    float fps = j.value("fps", 12.0f);
+    FrameResolver frames{name, {}};
+
+    for (auto& p : j.value("parameters", json::array())) {
+      AnimatorParameter ap;
+      ap.name = p.at("name").get<std::string>();
+      ap.type = ParamType(p.at("type").get<std::string>());
+      if (p.contains("default")) {
+        auto& d = p["default"];
+        if (ap.type == AnimatorParameterType::Float) ap.defaultFloat = d.get<float>();
+        if (ap.type == AnimatorParameterType::Int) ap.defaultInt = d.get<int>();
+        if (ap.type == AnimatorParameterType::Bool) ap.defaultBool = d.get<bool>();
+      }
+      if (c->paramIndex_.count(ap.name)) Fail("parameter '" + ap.name + "' appears twice");
+      c->paramIndex_[ap.name] = static_cast<int>(c->parameters.size());
+      c->parameters.push_back(ap);
+    }
+
+    auto target = [&c](const std::string& path) {
+      for (size_t i = 0; i < c->targets.size(); ++i)
+        if (c->targets[i] == path) return static_cast<int>(i);
+      c->targets.push_back(path);
+      return static_cast<int>(c->targets.size() - 1);
+    };
+    auto states = j.at("states");
+    if (!states.is_array() || states.empty()) Fail("a controller needs at least one state");
+    for (auto& s : states) {
+      AnimatorState st;
+      st.name = s.at("name").get<std::string>();
+      st.loop = s.value("loop", true);
+      st.speed = s.value("speed", 1.0f);
+      std::string stSheet = s.value("sheet", sheet);
+      float stFps = s.value("fps", fps);
+      if (!(stFps > 0)) Fail("state '" + st.name + "' needs fps above 0");
+      size_t longest = 0;
+      auto track = [&](const std::string& path, const json& list) {
+        AnimatorTrack t;
+        t.target = target(path);
+        for (auto& f : list) t.frames.push_back(frames.Resolve(f, stSheet));
+        longest = std::max(longest, t.frames.size());
+        st.tracks.push_back(std::move(t));
+      };
+      if (s.contains("frames")) track("", s["frames"]);
+      json parts = s.value("parts", json::object());
+      for (auto& [path, list] : parts.items()) track(path, list);
+      if (s.contains("duration"))
+        st.length = s["duration"].get<float>();
+      else if (longest > 0)
+        st.length = static_cast<float>(longest) / stFps;
+      if (!(st.length >= 0)) Fail("state '" + st.name + "' has a negative duration");
+      if (c->stateIndex_.count(st.name)) Fail("state '" + st.name + "' appears twice");
+      c->stateIndex_[st.name] = static_cast<int>(c->states.size());
+      c->states.push_back(std::move(st));
+    }
+    if (j.contains("defaultState")) {
+      c->defaultState = c->FindState(j["defaultState"].get<std::string>());
+      if (c->defaultState < 0) Fail("default state '" + j["defaultState"].get<std::string>() + "' is not a state");
+    }
+
+    for (auto& t : j.value("transitions", json::array())) {
+      AnimatorTransition tr;
+      std::string from = t.at("from").get<std::string>();
+      std::string to = t.at("to").get<std::string>();
+      tr.from = from == "*" ? -1 : c->FindState(from);
+      tr.to = c->FindState(to);
+      if (from != "*" && tr.from < 0) Fail("transition from unknown state '" + from + "'");
+      if (tr.to < 0) Fail("transition to unknown state '" + to + "'");
+      tr.hasExitTime = t.contains("exitTime");
+      tr.exitTime = t.value("exitTime", 1.0f);
+      tr.canTransitionToSelf = t.value("canTransitionToSelf", true);
+      for (auto& cond : t.value("conditions", json::array())) {
+        std::string pname = cond.at("parameter").get<std::string>();
+        int pi = c->FindParameter(pname);
+        if (pi < 0) Fail("condition on unknown parameter '" + pname + "'");
+        AnimatorCondition ac;
+        ac.parameter = pi;
+        ac.mode = Mode(cond.at("mode").get<std::string>(), c->parameters[pi].type, pname);
+        ac.threshold = cond.value("threshold", 0.0f);
+        tr.conditions.push_back(ac);
+      }
+      // Without a condition or an exit point it would fire every frame.
+      if (tr.conditions.empty() && !tr.hasExitTime) Fail("transition " + from + " -> " + to + " can never wait");
+      int index = static_cast<int>(c->transitions.size());
+      if (tr.from < 0)
+        c->anyStateTransitions.push_back(index);
+      else
+        c->states[tr.from].transitions.push_back(index);
+      c->transitions.push_back(tr);
+    }
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return nullptr;
+  }
+  return c;
+}
+
+namespace {
+struct ControllerCache {
+  std::mutex mutex;
+  std::map<std::string, AnimatorControllerPtr> byPath;
+};
+ControllerCache& Cache() {
+  static ControllerCache c;
+  return c;
+}
+}  // namespace
+
+AnimatorControllerPtr AnimatorControllers::Load(const std::string& path) {
+  auto& cache = Cache();
+  {
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.byPath.find(path); it != cache.byPath.end()) return it->second;
+  }
+  AnimatorControllerPtr c;
+  if (auto text = Assets::ReadText(Assets::PathFor(path, ".controller.json"))) {
+    std::string error;
+    c = AnimatorController::Parse(*text, path, &error);
+    if (!c) Log::Error("Animator controller {} is broken: {}", path, error);
+  } else {
+    Log::Warning("No animator controller at {}", path);
+  }
+  std::lock_guard lock(cache.mutex);
+  cache.byPath[path] = c;
+  return c;
+}
+
+void AnimatorControllers::ClearCache() {
+  auto& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  cache.byPath.clear();
+}
+
+}  // namespace engine
