@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/dev_scenes.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "data/content_check.h"
@@ -36,9 +37,14 @@ int main(int argc, char** argv) {
 
   engine::World world;
   RegisterGame(world);
+  RegisterDevScenes(world);
   engine::RunOptions run;
+  run.title = "Quillmoor";
   run.headless = opts->headless;
   run.frames = opts->frames;
+  run.screenshotPath = opts->screenshot;
+  run.screenshotDir = dataDir;
+  if (!run.screenshotPath.empty() && run.frames < 0) run.frames = 1;
   run.startScene = opts->scene.empty() ? StartSceneName() : opts->scene;
   if (!world.HasScene(run.startScene)) {
     std::fprintf(stderr, "quillmoor: no scene named '%s'\n", run.startScene.c_str());

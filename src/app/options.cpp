@@ -8,8 +8,9 @@ std::string GameUsage() {
          "  --headless        run without a window or sound device\n"
          "  --frames N        stop after N frames (headless default: 600)\n"
          "  --data-dir DIR    keep saves, settings and the log in DIR\n"
-         "  --scene NAME      start in the named scene (development)\n"
          "  --check-content DIR  check the content tables in DIR and exit (0: sound)\n"
+         "  --scene NAME      start in the named scene (development; \"Dev\" shows the toolkit)\n"
+         "  --screenshot FILE save frame N (--frames, default 1) as a PNG and exit\n"
          "  --help            show this text\n";
 }
 
@@ -50,10 +51,18 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& 
       const char* v = needValue(i, "--scene");
       if (!v) return std::nullopt;
       o.scene = v;
+    } else if (a == "--screenshot") {
+      const char* v = needValue(i, "--screenshot");
+      if (!v) return std::nullopt;
+      o.screenshot = v;
     } else {
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+  }
+  if (!o.screenshot.empty() && o.frames == 0) {
+    error = "--screenshot needs at least one frame";
+    return std::nullopt;
   }
   return o;
 }

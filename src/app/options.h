@@ -9,6 +9,7 @@ struct GameOptions {
   std::string dataDir;
   std::string scene;  // start in this registered scene (development)
   std::string checkContent;  // check a content pack folder and exit
+  std::string screenshot;  // save the last frame as a PNG here and exit
   bool help = false;
 };
 

@@ -11,10 +11,14 @@ struct RunOptions {
   bool headless = false;
   long long frames = -1;            // < 0: until the window closes
   float headlessDelta = 1.0f / 60;  // fixed frame time without a window
-  std::string title = "Quillmoor";
-  int windowWidth = 1280;
+  std::string title = "Game";
+  int windowWidth = 1280;  // twice the logical screen
   int windowHeight = 720;
   std::string startScene;
+  // Saves the last frame (frame N of frames) as a PNG there and ends; headless
+  // runs draw it with the software renderer at the window size.
+  std::string screenshotPath;
+  std::string screenshotDir;  // where F12 saves screenshots
 };
 
 // Hooks the presentation layers fill in: called once the window exists (or

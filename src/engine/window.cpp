@@ -29,8 +29,23 @@ bool Window::Open(const std::string& title, int width, int height) {
     Log::Error("Cannot create renderer: {}", SDL_GetError());
     return false;
   }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  Log::Info("Renderer: {}{}", info.name ? info.name : "?", vsync_ ? " (vsync)" : "");
+  // SDL starts with text input on; the input method stays closed until a field asks.
+  SDL_StopTextInput();
   g_window = this;
   return true;
+}
+
+void Window::ToggleFullscreen() {
+  if (!window_) return;
+  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void Window::Close() {

@@ -1,0 +1,287 @@
+#include "app/dev_scenes.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
+#include "engine/world.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kMapW = 48, kMapH = 30;  // tiles, one unit each
+
+SpritePtr Widget(const char* name) { return Sprites::Find("ui/Widgets", name); }
+
+// Walks where the stick points; wanders in a loop while the stick rests.
+class DevWalker : public Component {
+ public:
+  Ref<Joystick> stick;
+  float speed = 4;
+  void Update() override {
+    Vec2 d = stick ? stick->Direction() : Vec2{};
+    Vec3 p = transform()->position();
+    if (d.sqrMagnitude() > 0) {
+      p += Vec3{d.x, d.y, 0} * (speed * Time::deltaTime());
+    } else {
+      float t = static_cast<float>(Time::time());
+      p = {kMapW / 2.f + std::cos(t * 0.5f) * 6, kMapH / 2.f + std::sin(t * 0.5f) * 3, 0};
+    }
+    p.x = std::clamp(p.x, 1.f, kMapW - 1.f);
+    p.y = std::clamp(p.y, 1.f, kMapH - 1.f);
+    transform()->SetPosition(p);
+    if (auto* r = GetComponent<SpriteRenderer>()) r->flipX = d.x < 0;
+  }
+};
+
+// A number that rises and fades above where it was made, then goes.
+class DevFloatingText : public Component {
+ public:
+  float life = 1.2f;
+  void Update() override {
+    age_ += Time::deltaTime();
+    transform()->Translate({0, Time::deltaTime() * 1.5f, 0});
+    if (auto* t = GetComponentInChildren<Text>()) t->color.a = std::clamp(1 - age_ / life, 0.f, 1.f);
+    if (age_ >= life) Destroy(gameObject());
+  }
+
+ private:
+  float age_ = 0;
+};
+
+GameObject* SpriteObject(const std::string& name, SpritePtr sprite, Vec2 at, int layer = 1) {
+  auto* go = World::Current().CreateGameObject(name);
+  go->transform()->SetPosition(at);
+  auto* r = go->AddComponent<SpriteRenderer>();
+  r->sprite = std::move(sprite);
+  r->sortingLayer = layer;
+  return go;
+}
+
+// A world-space bar over an actor: frame and a red fill that is part full.
+void HealthBar(GameObject* actor, float amount, float height) {
+  Canvas* c = CreateCanvas(actor->name + " Bar", Canvas::RenderMode::WorldSpace);
+  RectOf(c)->sizeDelta = {18, 4};
+  c->gameObject()->AddComponent<WorldFollower>()->Follow(actor, {0, height, 0});
+  auto* frame = CreateUIObject("Frame", c->transform());
+  RectOf(frame)->Stretch();
+  auto* fi = frame->AddComponent<Image>();
+  fi->sprite = Widget("BarFrame");
+  fi->type = Image::Type::Sliced;
+  auto* fill = CreateUIObject("Fill", frame->transform());
+  RectOf(fill)->Stretch(1);
+  auto* img = fill->AddComponent<Image>();
+  img->sprite = Widget("White");
+  img->color = {0.86f, 0.2f, 0.2f, 1};
+  img->type = Image::Type::Filled;
+  img->fillAmount = amount;
+}
+
+void FloatingNumber(Vec3 at, const std::string& text) {
+  Canvas* c = CreateCanvas("Damage", Canvas::RenderMode::WorldSpace);
+  c->transform()->SetPosition(at);
+  RectOf(c)->sizeDelta = {48, 16};
+  auto* label = CreateUIObject("Text", c->transform());
+  RectOf(label)->Stretch();
+  auto* t = label->AddComponent<Text>();
+  t->text = text;
+  t->alignment = TextAnchor::MiddleCenter;
+  t->color = {1, 0.85f, 0.3f, 1};
+  c->gameObject()->AddComponent<DevFloatingText>();
+}
+
+Text* Label(Transform* parent, const std::string& s, Vec2 anchor, Vec2 pos, Vec2 size,
+            TextAnchor align = TextAnchor::UpperLeft, float fontSize = 16) {
+  auto* go = CreateUIObject("Label", parent);
+  RectOf(go)->Place(anchor, pos, size);
+  auto* t = go->AddComponent<Text>();
+  t->text = s;
+  t->alignment = align;
+  t->fontSize = fontSize;
+  t->raycastTarget = false;
+  return t;
+}
+
+Image* Panel(Transform* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, const char* sprite = "Panel") {
+  auto* go = CreateUIObject(name, parent);
+  RectOf(go)->Place(anchor, pos, size);
+  auto* img = go->AddComponent<Image>();
+  img->sprite = Widget(sprite);
+  img->type = Image::Type::Sliced;
+  return img;
+}
+
+Button* MakeButton(Transform* parent, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 size) {
+  Image* img = Panel(parent, "Button", anchor, pos, size, "Button");
+  auto* b = img->gameObject()->AddComponent<Button>();
+  b->targetGraphic = img;
+  Label(img->transform(), text, {0.5f, 0.5f}, {0, 1}, size, TextAnchor::MiddleCenter);
+  return b;
+}
+
+InputField* MakeInput(Transform* parent, const std::string& hint, Vec2 anchor, Vec2 pos, Vec2 size) {
+  Image* img = Panel(parent, "Input", anchor, pos, size, "InputBox");
+  auto* f = img->gameObject()->AddComponent<InputField>();
+  Text* t = Label(img->transform(), "", {0, 0.5f}, {6, 0}, {size.x - 12, 16}, TextAnchor::MiddleLeft);
+  RectOf(t)->pivot = {0, 0.5f};
+  t->color = {0.1f, 0.1f, 0.15f, 1};
+  t->wrap = false;
+  Text* ph = Label(img->transform(), hint, {0, 0.5f}, {6, 0}, {size.x - 12, 16}, TextAnchor::MiddleLeft);
+  RectOf(ph)->pivot = {0, 0.5f};
+  ph->color = {0.45f, 0.45f, 0.5f, 1};
+  f->textComponent = t;
+  f->placeholder = ph;
+  return f;
+}
+
+void BuildDevScene() {
+  World& w = World::Current();
+  auto tiles = Sprites::LoadAll("Sprites/Dev/Tiles");
+  if (tiles.empty()) Log::Warning("Dev sprites missing under {}", "Sprites/Dev");
+  SpritePtr grass = Sprites::Find("Sprites/Dev/Tiles", "Grass");
+  SpritePtr path = Sprites::Find("Sprites/Dev/Tiles", "Path");
+  SpritePtr water = Sprites::Find("Sprites/Dev/Tiles", "Water");
+  SpritePtr stone = Sprites::Find("Sprites/Dev/Tiles", "Stone");
+
+  // The map: grass with a path, a pond and a stone border. Tiles sort flat (layer 0).
+  for (int y = 0; y < kMapH; ++y)
+    for (int x = 0; x < kMapW; ++x) {
+      SpritePtr s = grass;
+      if (x == 0 || y == 0 || x == kMapW - 1 || y == kMapH - 1) s = stone;
+      else if (y == kMapH / 2 || x == kMapW / 3) s = path;
+      else if (std::hypot(x - 34.0, y - 8.0) < 4) s = water;
+      auto* go = SpriteObject("Tile", s, {x + 0.5f, y + 0.5f}, 0);
+      go->GetComponent<SpriteRenderer>()->sortByY = false;
+    }
+  for (Vec2 at : {Vec2{20, 19}, Vec2{22, 21}, Vec2{27, 18}, Vec2{12, 10}, Vec2{30, 22}, Vec2{25, 12}})
+    SpriteObject("Tree", Sprites::Find("Sprites/Dev/Props", "Tree"), at);
+  GameObject* chest = SpriteObject("Chest", Sprites::Find("Sprites/Dev/Characters", "Chest"), {26, 15.6f});
+  (void)chest;
+  GameObject* slime = SpriteObject("Slime", Sprites::Find("Sprites/Dev/Characters", "Slime"), {28, 13.2f});
+  GameObject* hero = SpriteObject("Hero", Sprites::Find("Sprites/Dev/Characters", "Hero"), {kMapW / 2.f, kMapH / 2.f});
+  HealthBar(hero, 0.8f, 1.8f);
+  HealthBar(slime, 0.35f, 1.1f);
+
+  auto* camObj = w.CreateGameObject("Main Camera");
+  camObj->tag = "MainCamera";
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->Follow(hero);
+  cam->followDamping = 0.3f;
+  cam->SetConfineRect({0, 0, static_cast<float>(kMapW), static_cast<float>(kMapH)});
+
+  // The HUD.
+  Canvas* hud = CreateCanvas("HUD");
+  Transform* root = hud->transform();
+  Image* info = Panel(root, "Info", {0, 1}, {6, -6}, {300, 108});
+  Transform* ip = info->transform();
+  Label(ip, "Quillmoor dev scene", {0, 1}, {12, -10}, {280, 16});
+  Label(ip, "안녕하세요, 모험가님!", {0, 1}, {12, -30}, {280, 16});
+  Label(ip, "こんにちは、冒険者さん", {0, 1}, {12, -50}, {280, 16});
+  Text* clicks = Label(ip, "Clicks: 0", {0, 1}, {12, -78}, {150, 16});
+  clicks->color = {1, 0.9f, 0.5f, 1};
+
+  Button* press = MakeButton(root, "Press me / 눌러요", {0, 1}, {6, -120}, {150, 28});
+  auto count = std::make_shared<int>(0);
+  Ref<Text> clicksRef(clicks);
+  press->onClick.AddListener([count, clicksRef] {
+    if (Text* t = clicksRef.get()) t->text = "Clicks: " + std::to_string(++*count);
+  });
+  Button* off = MakeButton(root, "Disabled", {0, 1}, {162, -120}, {100, 28});
+  off->interactable = false;
+
+  // Slider with its value.
+  Image* track = Panel(root, "Slider", {0, 1}, {10, -160}, {160, 10}, "SliderTrack");
+  auto* slider = track->gameObject()->AddComponent<Slider>();
+  auto* fillArea = CreateUIObject("Fill Area", track->transform());
+  RectOf(fillArea)->Stretch(1);
+  auto* fill = CreateUIObject("Fill", fillArea->transform());
+  RectOf(fill)->Stretch();
+  auto* fillImg = fill->AddComponent<Image>();
+  fillImg->sprite = Widget("SliderFill");
+  fillImg->type = Image::Type::Sliced;
+  auto* handleArea = CreateUIObject("Handle Area", track->transform());
+  RectOf(handleArea)->Stretch();
+  auto* handle = CreateUIObject("Handle", handleArea->transform());
+  RectOf(handle)->sizeDelta = {10, 14};
+  handle->AddComponent<Image>()->sprite = Widget("SliderHandle");
+  slider->fillRect = RectOf(fill);
+  slider->handleRect = RectOf(handle);
+  slider->SetMaxValue(100);
+  slider->SetWholeNumbers(true);
+  Text* vol = Label(root, "Volume 70", {0, 1}, {178, -154}, {120, 16});
+  Ref<Text> volRef(vol);
+  slider->onValueChanged.AddListener([volRef](float v) {
+    if (Text* t = volRef.get()) t->text = "Volume " + std::to_string(static_cast<int>(v));
+  });
+  slider->SetValue(70);
+
+  MakeInput(root, "이름 / Name", {0, 1}, {6, -178}, {180, 22});
+  MakeInput(root, "Password", {0, 1}, {6, -204}, {180, 22})->contentType = InputField::ContentType::Password;
+
+  // A bag: a scroll view over a grid of slots.
+  Image* bag = Panel(root, "Bag", {1, 1}, {-6, -6}, {172, 150});
+  Label(bag->transform(), "Bag / 가방", {0, 1}, {10, -8}, {150, 16});
+  auto* view = CreateUIObject("View", bag->transform());
+  RectOf(view)->Place({0, 1}, {8, -28}, {156, 114});
+  view->AddComponent<Image>()->color = {0, 0, 0, 0.25f};
+  auto* scroll = view->AddComponent<ScrollRect>();
+  auto* content = CreateUIObject("Content", view->transform());
+  auto* crt = RectOf(content);
+  crt->anchorMin = {0, 1};
+  crt->anchorMax = {1, 1};
+  crt->pivot = {0.5f, 1};
+  crt->sizeDelta = {0, 0};
+  auto* grid = content->AddComponent<GridLayoutGroup>();
+  grid->cellSize = {34, 34};
+  grid->spacing = {4, 4};
+  grid->padding = {3, 3, 3, 3};
+  grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->constraintCount = 4;
+  content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  scroll->content = crt;
+  scroll->viewport = RectOf(view);
+  for (int i = 0; i < 22; ++i) {
+    auto* cell = CreateUIObject("Slot", content->transform());
+    auto* img = cell->AddComponent<Image>();
+    img->sprite = Widget("Slot");
+    img->type = Image::Type::Sliced;
+    auto* b = cell->AddComponent<Button>();
+    Text* n = Label(cell->transform(), std::to_string(i + 1), {0.5f, 0.5f}, {0, 0}, {34, 34}, TextAnchor::MiddleCenter);
+    n->color = {0.85f, 0.85f, 1, 1};
+    b->onClick.AddListener([i] { Log::Info("Slot {} pressed", i + 1); });
+  }
+  scroll->ScrollToTop();
+
+  // The stick, bottom-left.
+  auto* stickGo = CreateUIObject("Joystick", root);
+  RectOf(stickGo)->Place({0, 0}, {12, 12}, {64, 64});
+  auto* base = stickGo->AddComponent<Image>();
+  base->sprite = Widget("JoystickBase");
+  auto* knob = CreateUIObject("Knob", stickGo->transform());
+  RectOf(knob)->sizeDelta = {32, 32};
+  knob->AddComponent<Image>()->sprite = Widget("JoystickKnob");
+  auto* stick = stickGo->AddComponent<Joystick>();
+  stick->handle = RectOf(knob);
+  Label(root, "Move: stick / 이동", {0, 0}, {84, 14}, {200, 16});
+
+  auto* walker = hero->AddComponent<DevWalker>();
+  walker->stick = stick;
+
+  // Floating numbers over the slime now and then.
+  Ref<GameObject> slimeRef(slime);
+  walker->InvokeRepeating("Hit", 0.1, 0.6, [slimeRef] {
+    if (GameObject* s = slimeRef.get()) {
+      static int n = 7;
+      n = (n * 37 + 11) % 90 + 5;
+      FloatingNumber(s->transform()->position() + Vec3{0, 1.6f, 0}, std::to_string(n));
+    }
+  });
+}
+
+}  // namespace
+
+void RegisterDevScenes(World& world) { world.RegisterScene("Dev", BuildDevScene); }

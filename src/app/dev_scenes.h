@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+class World;
+}
+
+// Development scenes, started with --scene: "Dev" shows sprites, the camera,
+// world-space bars and texts, and every widget of the UI toolkit.
+void RegisterDevScenes(engine::World& world);
