@@ -1,19 +1,16 @@
 #include "app/game.h"
 
-#include "data/database_manager.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "world/scenes.h"
 #include "platform/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/settings.h"
 
-std::string StartSceneName() { return "Start"; }
+std::string StartSceneName() { return kStartSceneName; }
 
 void RegisterGame(engine::World& world) {
-  world.RegisterScene("Start", [] {
-    auto& w = engine::World::Current();
-    w.CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
-  });
+  RegisterWorldScenes(world);
 }
 
 std::string InitPlatform(const std::string& dataDirFromCli, std::string* error) {

@@ -1,0 +1,177 @@
+#include "world/scenes.h"
+
+#include <cmath>
+
+#include "data/database_manager.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
+#include "engine/world.h"
+#include "platform/locale/localized_string.h"
+#include "ui/audio_manager.h"
+#include "world/game_manager.h"
+#include "world/start_scene.h"
+
+using namespace engine;
+
+namespace {
+
+SpritePtr Widget(const char* name) { return Sprites::Find("ui/Widgets", name); }
+
+Text* Label(Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, TextAnchor align,
+            float fontSize = 16, Color color = Color::White()) {
+  auto* go = CreateUIObject(name, parent);
+  RectOf(go)->Place(anchor, pos, size);
+  auto* t = go->AddComponent<Text>();
+  t->alignment = align;
+  t->fontSize = fontSize;
+  t->color = color;
+  t->raycastTarget = false;
+  return t;
+}
+
+// A label whose text follows a string-table entry and the language.
+Text* LocalizedLabel(Transform* parent, const std::string& key, Vec2 anchor, Vec2 pos, Vec2 size, TextAnchor align,
+                     float fontSize = 16) {
+  Text* t = Label(parent, key, anchor, pos, size, align, fontSize);
+  auto* binding = t->gameObject()->AddComponent<platform::l10n::LocalizedStringBinding>();
+  Ref<Text> ref(t);
+  binding->AddStringChangedListener([ref](const std::string& s) {
+    if (auto* label = ref.get()) label->text = s;
+  });
+  binding->SetReference("LocalizationStringTable", key);
+  return t;
+}
+
+Image* Panel(Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const char* sprite) {
+  auto* go = CreateUIObject(name, parent);
+  RectOf(go)->Place(anchor, pos, size);
+  auto* img = go->AddComponent<Image>();
+  img->sprite = Widget(sprite);
+  img->type = Image::Type::Sliced;
+  return img;
+}
+
+Button* TextButton(Transform* parent, const std::string& name, const std::string& key, Vec2 anchor, Vec2 pos,
+                   Vec2 size) {
+  Image* img = Panel(parent, name, anchor, pos, size, "Button");
+  auto* b = img->gameObject()->AddComponent<Button>();
+  b->targetGraphic = img;
+  LocalizedLabel(img->transform(), key, {0.5f, 0.5f}, {0, 1}, size, TextAnchor::MiddleCenter);
+  return b;
+}
+
+// Three dots that light up in turn while something loads.
+class LoadingDots : public Component {
+ public:
+  Ref<Text> label;
+  void Update() override {
+    if (auto* t = label.get()) {
+      int n = static_cast<int>(std::fmod(Time::time() * 3, 4.0));
+      t->text = std::string(static_cast<size_t>(n), '.');
+    }
+  }
+};
+
+void AddAudio(Transform* parent = nullptr) {
+  auto* go = World::Current().CreateGameObject("AudioManager", parent);
+  auto* audio = go->AddComponent<AudioManager>();
+  audio->channels = 8;
+  audio->bgmClips = AudioManager::LoadBgmClips();
+  audio->sfxClips = AudioManager::LoadSfxClips();
+}
+
+void AddHolders(std::initializer_list<const char*> names, Transform* canvas) {
+  for (const char* n : names) RectOf(CreateUIObject(n, canvas))->Stretch();
+}
+
+void BuildStartScene() {
+  auto& w = World::Current();
+  w.CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
+  w.CreateGameObject("GameManager")->AddComponent<GameManager>();
+  AddAudio();
+  w.CreateGameObject("Main Camera")->AddComponent<Camera>();
+
+  Canvas* canvas = CreateCanvas("Canvas");
+  Transform* root = canvas->transform();
+  auto* bg = CreateUIObject("Background", root);
+  RectOf(bg)->Stretch();
+  auto* bgImage = bg->AddComponent<Image>();
+  bgImage->sprite = Widget("White");
+  bgImage->color = {0.07f, 0.09f, 0.16f, 1};
+  bgImage->raycastTarget = false;
+
+  Label(root, "Title", {0.5f, 0.5f}, {0, 70}, {600, 64}, TextAnchor::MiddleCenter, 48, {1, 0.86f, 0.45f, 1})->text =
+      "Quillmoor";
+  auto* scene = w.CreateGameObject("StartScene")->AddComponent<StartScene>();
+  scene->versionText = Label(root, "Version", {1, 0}, {-6, 4}, {120, 16}, TextAnchor::LowerRight, 16,
+                             {0.7f, 0.7f, 0.75f, 1});
+  RectOf(scene->versionText.get())->pivot = {1, 0};
+  scene->processText = Label(root, "Process", {0.5f, 0}, {0, 40}, {400, 16}, TextAnchor::MiddleCenter);
+
+  Text* dots = Label(root, "Loading", {0.5f, 0}, {0, 60}, {60, 16}, TextAnchor::MiddleCenter);
+  dots->gameObject()->AddComponent<LoadingDots>()->label = dots;
+  scene->loading = dots->gameObject();
+
+  Ref<StartScene> s(scene);
+  Button* start = TextButton(root, "GameStart", "StartButton", {0.5f, 0.5f}, {0, -50}, {160, 36});
+  start->onClick.AddListener([s] {
+    if (s) s->ClickStart();
+  });
+  start->gameObject()->SetActive(false);
+  scene->gameStart = start->gameObject();
+
+  Button* guest = TextButton(root, "GuestLogin", "GuestLoginButton", {0, 0}, {72, 22}, {128, 28});
+  guest->onClick.AddListener([s] {
+    if (s) s->ClickGuestLogin();
+  });
+  scene->guestLogin = guest->gameObject();
+
+  // The update popup: hidden until a forced update stops the start.
+  auto* popup = CreateUIObject("ForceUpdatePopup", root);
+  RectOf(popup)->Stretch();
+  auto* dim = popup->AddComponent<Image>();
+  dim->sprite = Widget("White");
+  dim->color = {0, 0, 0, 0.6f};
+  Image* frame = Panel(popup->transform(), "Frame", {0.5f, 0.5f}, {0, 0}, {300, 140}, "Panel");
+  LocalizedLabel(frame->transform(), "UpdateRequired", {0.5f, 0.5f}, {0, 22}, {270, 64}, TextAnchor::MiddleCenter);
+  Button* update = TextButton(frame->transform(), "UpdateButton", "UpdateButton", {0.5f, 0.5f}, {0, -40}, {140, 30});
+  update->onClick.AddListener([s] {
+    if (s) s->ClickUpdate();
+  });
+  popup->SetActive(false);
+  scene->forceUpdatePopup = popup;
+
+  AddHolders({"PopupHolder", "ToastHolder"}, root);
+}
+
+void BuildCharacterSlotScene() {
+  auto& w = World::Current();
+  w.CreateGameObject("Main Camera")->AddComponent<Camera>();
+  Canvas* canvas = CreateCanvas("Canvas");
+  auto* slot = w.CreateGameObject("CharacterSlotScene")->AddComponent<CharacterSlotScene>();
+  for (auto [name, field] : {std::pair{"CharacterSelectUI", &slot->characterSelectUI},
+                             std::pair{"CharacterCreateUI", &slot->characterCreateUI},
+                             std::pair{"LoadingUI", &slot->loadingUI}}) {
+    auto* go = CreateUIObject(name, canvas->transform());
+    RectOf(go)->Stretch();
+    *field = go;
+  }
+}
+
+void BuildMainScene() {
+  auto& w = World::Current();
+  w.CreateGameObject("GameManager")->AddComponent<GameManager>();
+  AddAudio();
+  w.CreateGameObject("Main Camera")->AddComponent<Camera>();
+  Canvas* canvas = CreateCanvas("Canvas");
+  AddHolders({"PanelHolder", "DialogHolder", "PopupHolder", "ToastHolder"}, canvas->transform());
+}
+
+}  // namespace
+
+void RegisterWorldScenes(World& world) {
+  world.RegisterScene(kStartSceneName, BuildStartScene);
+  world.RegisterScene("CharacterSlot", BuildCharacterSlotScene);
+  world.RegisterScene("Main", BuildMainScene);
+}

@@ -1,0 +1,171 @@
+#include "world/start_scene.h"
+
+#include <SDL.h>
+
+#include "data/database_manager.h"
+#include "engine/log.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+#include "ui/audio_manager.h"
+#include "ui/popup_manager.h"
+
+engine::Ref<StartScene> StartScene::m_instance;
+engine::Ref<CharacterSlotScene> CharacterSlotScene::m_instance;
+
+namespace {
+void SetActive(const engine::Ref<engine::GameObject>& obj, bool on) {
+  if (auto* g = obj.get()) g->SetActive(on);
+}
+}  // namespace
+
+StartScene* StartScene::instance() {
+  if (auto* s = m_instance.get(); s && !s->destroyPending()) return s;
+  m_instance = engine::FindObjectOfType<StartScene>();
+  return m_instance.get();
+}
+
+void StartScene::Awake() {
+  m_instance = this;
+  // The data manager's first run reports its steps on this screen.
+  DatabaseManager::links.updateProcessMessage = [](const std::string& m) {
+    if (auto* s = StartScene::instance()) s->UpdateProcessMessage(m);
+  };
+  DatabaseManager::links.hideStartLoading = [] {
+    if (auto* s = StartScene::instance()) SetActive(s->loading, false);
+  };
+}
+
+void StartScene::OnDestroy() {
+  if (m_instance.get() == this) m_instance.reset();
+}
+
+void StartScene::Start() { StartCoroutine(StartUp()); }
+
+void StartScene::UpdateProcessMessage(const std::string& message) {
+  if (auto* t = processText.get()) t->text = message;
+  engine::Log::Info(message);
+}
+
+engine::Routine StartScene::StartUp() {
+  if (auto* t = versionText.get()) t->text = "v " + DatabaseManager::ApplicationVersion();
+
+  auto loaded = [] {
+    auto* db = DatabaseManager::instance();
+    return db && db->databaseLoadComplete;
+  };
+  co_await engine::WaitUntil(loaded);
+  engine::Ref<DatabaseManager> db(DatabaseManager::instance());
+
+  if (db->dataIntegrityError) {
+    SetActive(loading, false);
+    PopupManager::Instance()->NotificationPopup(PopupMessage::DataIntegrityError);
+    co_return;
+  }
+
+  // Remote configuration never blocks the start for long: frame times add up to 5 s.
+  double elapsed = 0;
+  while (db && !db->remoteConfigComplete && elapsed < remoteConfigTimeout) {
+    elapsed += engine::Time::deltaTime();
+    co_await engine::NextFrame{};
+  }
+  if (!db) co_return;
+
+  if (db->forceUpdateRequired) {
+    SetActive(loading, false);
+    SetActive(forceUpdatePopup, true);
+    co_return;
+  }
+
+  db->CreateGuestUser();
+  auto signedIn = [db] { return db && db->createUserIdComplete; };
+  co_await engine::WaitUntil(signedIn);
+  if (!db) co_return;
+
+  UpdateProcessMessage("User Data Loading...");
+  db->LoadUserData();
+  auto saveRead = [db] { return !db || db->userDataLoadComplete || db->dataIntegrityError; };
+  co_await engine::WaitUntil(saveRead);
+  if (!db) co_return;
+  if (db->dataIntegrityError) {
+    SetActive(loading, false);
+    PopupManager::Instance()->NotificationPopup(PopupMessage::DataIntegrityError);
+    co_return;
+  }
+
+  UpdateProcessMessage("Checking ads consent...");
+  // The consent wait (at most consentTimeout seconds) belongs to the advertising
+  // manager; a start scene without one goes straight on.
+
+  if (auto* t = processText.get()) t->gameObject()->SetActive(false);
+  SetActive(gameStart, true);
+  SetActive(loading, false);
+  if (auto* audio = AudioManager::instance.get()) audio->PlayBGM(BGM::Title);
+}
+
+void StartScene::ClickStart() {
+  SetActive(loading, true);
+  AudioManager::Play(SFX::Success);
+  Invoke("LoadMainScene", 1.0, [this] { LoadMainScene(); });
+}
+
+void StartScene::LoadMainScene() { engine::SceneManager::LoadScene("Main"); }
+
+bool StartScene::IsOpenableStoreUrl(const std::string& url) {
+  for (const char* scheme : {"https://", "http://", "market://"})
+    if (url.rfind(scheme, 0) == 0 && url.size() > std::string(scheme).size()) return true;
+  return false;
+}
+
+void StartScene::ClickUpdate() {
+  auto* db = DatabaseManager::instance();
+  if (!db || db->storeUrl.empty()) return;
+  if (!IsOpenableStoreUrl(db->storeUrl)) {
+    engine::Log::Warning("Store address refused: {}", db->storeUrl);
+    return;
+  }
+  if (SDL_OpenURL(db->storeUrl.c_str()) != 0) engine::Log::Warning("Cannot open the store: {}", SDL_GetError());
+}
+
+void StartScene::ClickGuestLogin() {
+  AudioManager::Play(SFX::Select);
+  PopupManager::Instance()->SelectPopup(PopupMessage::TryGuestLogin, [] {
+    if (auto* s = StartScene::instance()) s->TryGuestLogin();
+  });
+}
+
+void StartScene::TryGuestLogin() {
+  engine::Log::Info("클릭 게스트 로그인");
+  SetActive(loading, true);
+  SetActive(guestLogin, false);
+  StartCoroutine(GuestLogin());
+}
+
+engine::Routine StartScene::GuestLogin() {
+  engine::Log::Info("게스트 유저 생성 시작");
+  engine::Ref<DatabaseManager> db(DatabaseManager::instance());
+  if (!db) co_return;
+  // Wait for this sign-in's answer, not for the save that was loaded long
+  // before, so the new game is built for the new account.
+  db->createUserIdComplete = false;
+  db->CreateGuestUser();
+  auto ready = [db] { return !db || (db->createUserIdComplete && db->userDataLoadComplete); };
+  if (!ready()) co_await engine::WaitUntil(ready);
+  if (!db) co_return;
+  db->ResetUserData();
+  engine::Log::Info("게스트 유저 생성 완료");
+  SetActive(gameStart, true);
+  SetActive(loading, false);
+}
+
+CharacterSlotScene* CharacterSlotScene::instance() {
+  if (auto* s = m_instance.get(); s && !s->destroyPending()) return s;
+  m_instance = engine::FindObjectOfType<CharacterSlotScene>();
+  return m_instance.get();
+}
+
+void CharacterSlotScene::Start() {
+  m_instance = this;
+  SetActive(characterSelectUI, true);
+  SetActive(characterCreateUI, false);
+  SetActive(loadingUI, false);
+}
