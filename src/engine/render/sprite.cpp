@@ -5,12 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
 
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "engine/render/render_system.h"
+#include "engine/world.h"
 
 namespace engine {
 namespace {
@@ -135,6 +138,25 @@ void Sprites::ClearCache() {
   auto& c = TheCache();
   std::lock_guard lock(c.mutex);
   c.sheets.clear();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+Rect SpriteRenderer::worldBounds() const {
+  if (!sprite) return {};
+  Vec3 pos = transform()->position();
+  Vec3 scale = transform()->lossyScale();
+  float w = sprite->rect.width / sprite->pixelsPerUnit * std::fabs(scale.x);
+  float h = sprite->rect.height / sprite->pixelsPerUnit * std::fabs(scale.y);
+  return {pos.x - sprite->pivot.x * w, pos.y - sprite->pivot.y * h, w, h};
+}
+
+void SpriteRenderer::OnEnable() { gameObject()->world()->GetSystem<RenderSystem>().AddSprite(this); }
+
+void SpriteRenderer::OnDisable() {
+  if (auto* rs = gameObject()->world()->FindSystem<RenderSystem>()) rs->RemoveSprite(this);
 }
 
 }  // namespace engine

@@ -41,8 +41,9 @@ struct Sprites {
   static void ClearCache();
 };
 
-// Draws a sprite at its object's transform. Sorting: layer, then order, then
-// lower y in front for the top-down view.
+// Draws a sprite at its object's transform (position, scale, z-rotation) through
+// the main camera. Sorting: layer, then order, then lower y in front for the
+// top-down view; ties keep the order renderers were enabled in.
 class SpriteRenderer : public Component {
  public:
   SpritePtr sprite;
@@ -52,6 +53,16 @@ class SpriteRenderer : public Component {
   int sortingLayer = 0;
   int sortingOrder = 0;
   bool sortByY = true;
+
+  // World-space rectangle the sprite covers (ignores rotation); empty without a sprite.
+  Rect worldBounds() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class RenderSystem;
+  size_t slot_ = 0;
 };
 
 }  // namespace engine
