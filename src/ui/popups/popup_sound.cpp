@@ -1,0 +1,3 @@
+#include "ui/popups/popup_sound.h"
+
+std::function<void()> PopupSound::select;
