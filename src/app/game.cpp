@@ -2,15 +2,22 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
-#include "world/scenes.h"
 #include "platform/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/settings.h"
+#include "ui/audio_manager.h"
+#include "ui/popups/popup_sound.h"
+#include "ui/ui_templates.h"
+#include "world/scenes.h"
 
 std::string StartSceneName() { return kStartSceneName; }
 
 void RegisterGame(engine::World& world) {
+  RegisterUiTemplates(world);
+  RegisterUiDevScenes(world);
   RegisterWorldScenes(world);
+  // Popups click through the scene's audio manager when there is one.
+  PopupSound::select = [] { AudioManager::Play(SFX::Select); };
 }
 
 std::string InitPlatform(const std::string& dataDirFromCli, std::string* error) {

@@ -7,6 +7,7 @@
 #include "data/database_manager.h"
 #include "engine/ui/text.h"
 #include "platform/data_folder.h"
+#include "platform/locale/localized_string.h"
 #include "platform/services/auth.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/services.h"
@@ -58,7 +59,9 @@ struct Boot {
   }
   std::vector<std::string> Notifications() {
     std::vector<std::string> keys;
-    for (auto* p : engine::FindObjectsOfType<NotificationPopup>()) keys.push_back(p->messageKey());
+    for (auto* p : engine::FindObjectsOfType<NotificationPopup>())
+      if (auto* t = p->contentText.get())
+        if (auto* b = t->GetComponent<platform::l10n::LocalizedStringBinding>()) keys.push_back(b->entryKey());
     return keys;
   }
   void StepUntil(const std::function<bool()>& done, double maxSeconds = 30) {
