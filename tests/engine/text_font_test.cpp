@@ -43,7 +43,7 @@ TEST(TextFont, MeasuresKoreanJapaneseAndLatin) {
   }
 }
 
-TEST(TextFont, WrapsAtSpacesAndBetweenWideGlyphs) {
+TEST(TextFont, WrapsAtSpacesAndBetweenKanaAndIdeographs) {
   struct Case {
     const char* text;
     float maxWidth;
@@ -55,7 +55,8 @@ TEST(TextFont, WrapsAtSpacesAndBetweenWideGlyphs) {
       {"hello world", 96, 2, {"hello", "world"}},
       {"ab   cd", 24, 1, {"ab", "cd"}},
       {"abcdefghij", 32, 1, {"abcd", "efgh", "ij"}},  // one long word breaks between letters
-      {"안녕하세요 반갑습니다", 64, 1, {"안녕하세", "요 반갑", "습니다"}},
+      {"안녕 반갑습니다", 80, 1, {"안녕", "반갑습니다"}},  // Korean breaks between words
+      {"안녕하세요", 48, 1, {"안녕하", "세요"}},         // unless one word is too long
       {"こんにちは世界", 48, 1, {"こんに", "ちは世", "界"}},
       {"HP 회복 포션", 56, 1, {"HP 회복", "포션"}},
       {"a\n\nb", 0, 1, {"a", "", "b"}},

@@ -130,7 +130,9 @@ TextLayout Font::Layout(std::string_view text, const TextStyle& style) {
       size_t k = start, next = n, end = n;
       for (; k < n; ++k) {
         const Glyph& c = g[k];
-        bool isWide = c.adv > wide;
+        // Kana and ideographs may break between any two; Korean, like Latin,
+        // breaks between words.
+        bool isWide = c.adv > wide && !IsHangul(c.cp);
         if (isWide && k > start) {
           breakAt = k;
           breakEnd = k;
@@ -164,6 +166,11 @@ TextLayout Font::Layout(std::string_view text, const TextStyle& style) {
   for (auto& l : out.lines) out.width = std::max(out.width, l.width * out.scale);
   out.height = static_cast<int>(out.lines.size()) * out.lineHeight;
   return out;
+}
+
+bool Font::IsHangul(char32_t cp) {
+  return (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F) ||
+         (cp >= 0xA960 && cp <= 0xA97F) || (cp >= 0xD7B0 && cp <= 0xD7FF);
 }
 
 long long Font::renderCount() { return g_renders; }

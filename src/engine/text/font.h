@@ -60,7 +60,8 @@ class Font {
   int Advance(char32_t cp);  // native pixels
   bool HasGlyph(char32_t cp) const;
   int Measure(std::string_view utf8);  // one line, native pixels
-  // Breaks at '\n', at spaces, and around wide (CJK) glyphs; a word wider than
+  static bool IsHangul(char32_t cp);
+  // Breaks at '\n', at spaces, and around wide (CJK) glyphs other than Hangul; a word wider than
   // the line breaks between letters.
   TextLayout Layout(std::string_view utf8, const TextStyle& style);
   // White glyphs on transparency at native size, lines aligned by alignX (0..1).
