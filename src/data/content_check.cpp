@@ -1,6 +1,12 @@
 #include "data/content_check.h"
 
+#include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets.h"
+#include "platform/locale/string_table.h"
+
 #include <memory>
 #include <stdexcept>
 #include <unordered_set>
@@ -429,11 +435,61 @@ class Checker {
 
 std::vector<std::string> CheckContent(const MasterTables& tables) { return Checker(tables).Run(); }
 
+std::vector<std::string> CheckTexts(const MasterTables& tables, const std::string& stringsDir) {
+  using platform::l10n::StringTable;
+  std::vector<std::string> problems;
+  std::vector<std::string> locales;
+  auto localeFile = engine::Assets::ReadText(stringsDir + "/locales.json");
+  auto localeJson = nlohmann::json::parse(localeFile.value_or(""), nullptr, false);
+  if (localeJson.is_discarded() || !localeJson.contains("Locales")) {
+    problems.push_back("Strings: " + stringsDir + "/locales.json is missing or unreadable");
+    return problems;
+  }
+  for (auto& l : localeJson["Locales"]) locales.push_back(l.value("Code", ""));
+
+  std::map<std::string, StringTable> loaded;
+  for (const char* name : {"LocalizationStringTable", "ItemName", "RuneName", "MonsterName"}) {
+    std::string file = stringsDir + "/tables/" + name + ".json", error;
+    auto text = engine::Assets::ReadText(file);
+    auto table = text ? StringTable::Parse(name, *text, error) : std::nullopt;
+    if (!table) {
+      problems.push_back(std::string("Strings table ") + name + ": " + (text ? error : "missing file " + file));
+      continue;
+    }
+    for (auto& [key, texts] : table->entries())
+      for (auto& locale : locales)
+        if (!table->Find(key, locale)) problems.push_back(std::string("Strings table ") + name + " key " + key + ": no " + locale + " text");
+    loaded.emplace(name, std::move(*table));
+  }
+  auto need = [&](const char* table, const std::string& key, const std::string& where) {
+    auto it = loaded.find(table);
+    if (it != loaded.end() && !it->second.HasKey(key))
+      problems.push_back(where + ": no text " + key + " in string table " + table);
+  };
+  for (size_t i = 0; i < tables.Items.Entities.size(); ++i)
+    need("ItemName", tables.Items.Entities[i].StringId, "Items row " + std::to_string(i) + " column StringId");
+  for (size_t i = 0; i < tables.Monsters.Entities.size(); ++i)
+    need("MonsterName", tables.Monsters.Entities[i].StringId, "Monsters row " + std::to_string(i) + " column StringId");
+  for (size_t i = 0; i < tables.Magics.Entities.size(); ++i)
+    need("ItemName", tables.Magics.Entities[i].StringId, "Magics row " + std::to_string(i) + " column StringId");
+  for (size_t i = 0; i < tables.Friends.Entities.size(); ++i)
+    need("ItemName", tables.Friends.Entities[i].StringId, "Friends row " + std::to_string(i) + " column StringId");
+  for (size_t i = 0; i < tables.Maps.Entities.size(); ++i)
+    need("LocalizationStringTable", tables.Maps.Entities[i].StringId, "Maps row " + std::to_string(i) + " column StringId");
+  for (size_t i = 0; i < tables.Quests.Entities.size(); ++i)
+    need("LocalizationStringTable", tables.Quests.Entities[i].StringId, "Quests row " + std::to_string(i) + " column StringId");
+  return problems;
+}
+
 int RunContentCheck(const std::string& dir, std::ostream& report) {
   auto tables = std::make_unique<MasterTables>();
   auto problems = LoadMasterTables(dir, *tables);
   // Cross-references are only worth reading once every table loaded.
   if (problems.empty()) problems = CheckContent(*tables);
+  std::filesystem::path tablesDir = std::filesystem::path(dir).lexically_normal();
+  if (tablesDir.filename().empty()) tablesDir = tablesDir.parent_path();  // "assets/tables/"
+  std::string strings = (tablesDir.parent_path() / "strings").string();
+  if (problems.empty() && std::filesystem::is_directory(strings)) problems = CheckTexts(*tables, strings);
   for (const auto& line : problems) report << line << '\n';
   if (problems.empty()) {
     report << "Content pack " << dir << " is sound: " << MasterTableNames().size() << " tables checked\n";

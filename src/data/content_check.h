@@ -10,6 +10,13 @@
 // table, row and column: "Crafts row 2 column ResultItem: ...".
 std::vector<std::string> CheckContent(const MasterTables& tables);
 
-// Loads every table from `dir` and checks it. Writes each problem (or a line
+// The texts the tables need, checked against a string pack folder (locales.json
+// and tables/<Table>.json): every name key of items, monsters, maps, quests,
+// magics and companions, and every key in every locale. One line per problem,
+// naming the table, key and locale.
+std::vector<std::string> CheckTexts(const MasterTables& tables, const std::string& stringsDir);
+
+// Loads every table from `dir` and checks it; when a "strings" folder stands
+// beside `dir` (as assets/strings beside assets/tables), its texts too. Writes each problem (or a line
 // saying the pack is sound) to `report`. Returns 0 for a sound pack, 1 otherwise.
 int RunContentCheck(const std::string& dir, std::ostream& report);

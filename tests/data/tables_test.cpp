@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "data/content_check.h"
 #include "platform/data_folder.h"
+#include "platform/files.h"
 #include "platform/temp_folder.h"
 
 namespace {
@@ -139,3 +143,32 @@ TEST(ContentCheck, BrokenPackFailsNamingTableRowAndColumn) {
 }
 
 }  // namespace
+
+TEST(ContentCheck, TextsMissingInALanguageOrForARowAreReported) {
+  const std::string assets = platform::AssetsFolder::Current();
+  auto tables = std::make_unique<MasterTables>();
+  ASSERT_TRUE(LoadMasterTables(assets + "/tables", *tables).empty());
+  platform::TempFolder strings;
+  std::filesystem::create_directories(strings / "tables");
+  std::filesystem::copy_file(assets + "/strings/locales.json", strings / "locales.json");
+  for (const char* t : {"LocalizationStringTable", "ItemName", "RuneName", "MonsterName"})
+    std::filesystem::copy_file(assets + "/strings/tables/" + t + ".json", strings / ("tables/" + std::string(t) + ".json"));
+  EXPECT_TRUE(CheckTexts(*tables, strings.str()).empty());
+
+  auto edit = [&](const char* table, auto&& change) {
+    std::string file = strings / ("tables/" + std::string(table) + ".json");
+    auto j = nlohmann::json::parse(*platform::Files::Current().ReadAllText(file));
+    change(j);
+    ASSERT_TRUE(platform::Files::Current().Write(file, j.dump()));
+  };
+  const std::string monster = tables->Monsters.Entities[0].StringId;
+  edit("MonsterName", [&](nlohmann::json& j) { j.erase(monster); });
+  edit("LocalizationStringTable", [](nlohmann::json& j) { j["NoGold"].erase("ja"); });
+  auto problems = CheckTexts(*tables, strings.str());
+  EXPECT_NE(std::find(problems.begin(), problems.end(), "Strings table LocalizationStringTable key NoGold: no ja text"),
+            problems.end());
+  EXPECT_NE(std::find(problems.begin(), problems.end(),
+                      "Monsters row 0 column StringId: no text " + monster + " in string table MonsterName"),
+            problems.end());
+  EXPECT_EQ(problems.size(), 2u);
+}
