@@ -7,8 +7,8 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "engine/world.h"
-#include "platform/locale/localized_string.h"
 #include "ui/audio_manager.h"
+#include "ui/widgets/window_frame.h"
 #include "world/game_manager.h"
 #include "world/start_scene.h"
 
@@ -16,48 +16,22 @@ using namespace engine;
 
 namespace {
 
-SpritePtr Widget(const char* name) { return Sprites::Find("ui/Widgets", name); }
-
-Text* Label(Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, TextAnchor align,
-            float fontSize = 16, Color color = Color::White()) {
-  auto* go = CreateUIObject(name, parent);
-  RectOf(go)->Place(anchor, pos, size);
-  auto* t = go->AddComponent<Text>();
+// A label placed at one point of its parent. Without a key it shows what the
+// code writes into it; with one it follows the string table and the language.
+Text* PlacedLabel(Transform* parent, const std::string& name, const std::string& key, Vec2 anchor, Vec2 pos,
+                  Vec2 size, TextAnchor align, float fontSize = 16, Color color = widgets::kTextColor) {
+  Text* t = widgets::CreateLocalizedLabel(name, parent, key);
+  RectOf(t)->Place(anchor, pos, size);
   t->alignment = align;
   t->fontSize = fontSize;
   t->color = color;
-  t->raycastTarget = false;
   return t;
 }
 
-// A label whose text follows a string-table entry and the language.
-Text* LocalizedLabel(Transform* parent, const std::string& key, Vec2 anchor, Vec2 pos, Vec2 size, TextAnchor align,
-                     float fontSize = 16) {
-  Text* t = Label(parent, key, anchor, pos, size, align, fontSize);
-  auto* binding = t->gameObject()->AddComponent<platform::l10n::LocalizedStringBinding>();
-  Ref<Text> ref(t);
-  binding->AddStringChangedListener([ref](const std::string& s) {
-    if (auto* label = ref.get()) label->text = s;
-  });
-  binding->SetReference("LocalizationStringTable", key);
-  return t;
-}
-
-Image* Panel(Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const char* sprite) {
-  auto* go = CreateUIObject(name, parent);
-  RectOf(go)->Place(anchor, pos, size);
-  auto* img = go->AddComponent<Image>();
-  img->sprite = Widget(sprite);
-  img->type = Image::Type::Sliced;
-  return img;
-}
-
-Button* TextButton(Transform* parent, const std::string& name, const std::string& key, Vec2 anchor, Vec2 pos,
-                   Vec2 size) {
-  Image* img = Panel(parent, name, anchor, pos, size, "Button");
-  auto* b = img->gameObject()->AddComponent<Button>();
-  b->targetGraphic = img;
-  LocalizedLabel(img->transform(), key, {0.5f, 0.5f}, {0, 1}, size, TextAnchor::MiddleCenter);
+Button* PlacedButton(Transform* parent, const std::string& name, const std::string& key, Vec2 anchor, Vec2 pos,
+                     Vec2 size) {
+  Button* b = widgets::CreateTextButton(name, parent, key);
+  RectOf(b)->Place(anchor, pos, size);
   return b;
 }
 
@@ -97,45 +71,43 @@ void BuildStartScene() {
   auto* bg = CreateUIObject("Background", root);
   RectOf(bg)->Stretch();
   auto* bgImage = bg->AddComponent<Image>();
-  bgImage->sprite = Widget("White");
+  bgImage->sprite = Sprites::Find("ui/Widgets", "White");
   bgImage->color = {0.07f, 0.09f, 0.16f, 1};
   bgImage->raycastTarget = false;
 
-  Label(root, "Title", {0.5f, 0.5f}, {0, 70}, {600, 64}, TextAnchor::MiddleCenter, 48, {1, 0.86f, 0.45f, 1})->text =
-      "Quillmoor";
+  PlacedLabel(root, "Title", "", {0.5f, 0.5f}, {0, 70}, {600, 64}, TextAnchor::MiddleCenter, 48,
+              {1, 0.86f, 0.45f, 1})->text = "Quillmoor";
   auto* scene = w.CreateGameObject("StartScene")->AddComponent<StartScene>();
-  scene->versionText = Label(root, "Version", {1, 0}, {-6, 4}, {120, 16}, TextAnchor::LowerRight, 16,
-                             {0.7f, 0.7f, 0.75f, 1});
+  scene->versionText = PlacedLabel(root, "Version", "", {1, 0}, {-6, 4}, {120, 16}, TextAnchor::LowerRight, 16,
+                                   {0.7f, 0.7f, 0.75f, 1});
   RectOf(scene->versionText.get())->pivot = {1, 0};
-  scene->processText = Label(root, "Process", {0.5f, 0}, {0, 40}, {400, 16}, TextAnchor::MiddleCenter);
+  scene->processText = PlacedLabel(root, "Process", "", {0.5f, 0}, {0, 40}, {400, 16}, TextAnchor::MiddleCenter);
 
-  Text* dots = Label(root, "Loading", {0.5f, 0}, {0, 60}, {60, 16}, TextAnchor::MiddleCenter);
+  Text* dots = PlacedLabel(root, "Loading", "", {0.5f, 0}, {0, 60}, {60, 16}, TextAnchor::MiddleCenter);
   dots->gameObject()->AddComponent<LoadingDots>()->label = dots;
   scene->loading = dots->gameObject();
 
   Ref<StartScene> s(scene);
-  Button* start = TextButton(root, "GameStart", "StartButton", {0.5f, 0.5f}, {0, -50}, {160, 36});
+  Button* start = PlacedButton(root, "GameStart", "StartButton", {0.5f, 0.5f}, {0, -50}, {160, 36});
   start->onClick.AddListener([s] {
     if (s) s->ClickStart();
   });
   start->gameObject()->SetActive(false);
   scene->gameStart = start->gameObject();
 
-  Button* guest = TextButton(root, "GuestLogin", "GuestLoginButton", {0, 0}, {72, 22}, {128, 28});
+  Button* guest = PlacedButton(root, "GuestLogin", "GuestLoginButton", {0, 0}, {72, 22}, {128, 28});
   guest->onClick.AddListener([s] {
     if (s) s->ClickGuestLogin();
   });
   scene->guestLogin = guest->gameObject();
 
   // The update popup: hidden until a forced update stops the start.
-  auto* popup = CreateUIObject("ForceUpdatePopup", root);
-  RectOf(popup)->Stretch();
-  auto* dim = popup->AddComponent<Image>();
-  dim->sprite = Widget("White");
-  dim->color = {0, 0, 0, 0.6f};
-  Image* frame = Panel(popup->transform(), "Frame", {0.5f, 0.5f}, {0, 0}, {300, 140}, "Panel");
-  LocalizedLabel(frame->transform(), "UpdateRequired", {0.5f, 0.5f}, {0, 22}, {270, 64}, TextAnchor::MiddleCenter);
-  Button* update = TextButton(frame->transform(), "UpdateButton", "UpdateButton", {0.5f, 0.5f}, {0, -40}, {140, 30});
+  widgets::WindowFrame frame = widgets::CreateWindowFrame("ForceUpdatePopup", root, {300, 140});
+  GameObject* popup = frame.root;
+  PlacedLabel(frame.window->transform(), "Message", "UpdateRequired", {0.5f, 0.5f}, {0, 22}, {270, 64},
+              TextAnchor::MiddleCenter);
+  Button* update =
+      PlacedButton(frame.window->transform(), "UpdateButton", "UpdateButton", {0.5f, 0.5f}, {0, -40}, {140, 30});
   update->onClick.AddListener([s] {
     if (s) s->ClickUpdate();
   });
