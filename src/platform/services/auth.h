@@ -70,6 +70,8 @@ class LocalAuthService : public AuthService {
   std::optional<AuthUser> current_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool Deliver(engine::Pending<AuthResult> p, AuthResult r);
+  engine::Pending<AuthResult> Fault(const std::string& why);
+  void AnswerAccount(engine::Pending<AuthResult> p, AuthResult r, double delay, std::shared_ptr<bool> alive);
   std::string statePath() const;
 };
 

@@ -113,6 +113,22 @@ bool LocalAuthService::Deliver(engine::Pending<AuthResult> p, AuthResult r) {
   return true;
 }
 
+engine::Pending<AuthResult> LocalAuthService::Fault(const std::string& why) {
+  engine::Pending<AuthResult> p;
+  Deliver(p, AuthResult{AuthResult::Status::Faulted, {}, why});
+  return p;
+}
+
+// An e-mail account's answer, after the slow hash: the signed-in user changes
+// only if the service still exists when the answer arrives.
+void LocalAuthService::AnswerAccount(engine::Pending<AuthResult> p, AuthResult r, double delay,
+                                     std::shared_ptr<bool> alive) {
+  AnswerLater(delay, [this, p, r, alive]() mutable {  // `this` only read while alive
+    if (*alive && r.ok()) current_ = r.user;
+    p.Resolve(r);
+  });
+}
+
 engine::Pending<AuthResult> LocalAuthService::SignInAnonymously() {
   engine::Pending<AuthResult> p;
   AuthResult r;
@@ -134,10 +150,7 @@ engine::Pending<AuthResult> LocalAuthService::SignInAnonymously() {
 engine::Pending<AuthResult> LocalAuthService::CreateUserWithEmailAndPassword(const std::string& email,
                                                                              const std::string& password) {
   engine::Pending<AuthResult> p;
-  auto fail = [&](const std::string& why) {
-    Deliver(p, AuthResult{AuthResult::Status::Faulted, {}, why});
-    return p;
-  };
+  auto fail = [this](const std::string& why) { return Fault(why); };
   if (behaviour_.mode != StandInBehaviour::Mode::Ok) return fail(kNetworkError);
   if (!IsEmailShaped(email)) return fail("The email address is badly formatted.");
   if (password.size() < 6) return fail("The password must be 6 characters long or more.");
@@ -152,9 +165,9 @@ engine::Pending<AuthResult> LocalAuthService::CreateUserWithEmailAndPassword(con
   std::string path = statePath(), folder = folder_;
   double delay = behaviour_.delaySeconds;
   std::string mail = Lower(email);
-  RunOffThread([=]() mutable {
+  RunOffThread([=, this]() mutable {
     std::string hash = HashPassword(password, salt, kIterations);
-    engine::MainThread::Post([=]() mutable {
+    engine::MainThread::Post([=, this]() mutable {
       AuthResult r;
       {
         std::lock_guard lock(state->mutex);
@@ -170,10 +183,10 @@ engine::Pending<AuthResult> LocalAuthService::CreateUserWithEmailAndPassword(con
           r = {AuthResult::Status::Succeeded, {uid, "", mail}, ""};
         }
       }
-      AnswerLater(delay, [p, r, alive, this]() mutable {
-        if (*alive && r.ok()) current_ = r.user;
+      if (*alive)
+        AnswerAccount(p, r, delay, alive);
+      else
         p.Resolve(r);
-      });
     });
   });
   return p;
@@ -182,10 +195,7 @@ engine::Pending<AuthResult> LocalAuthService::CreateUserWithEmailAndPassword(con
 engine::Pending<AuthResult> LocalAuthService::SignInWithEmailAndPassword(const std::string& email,
                                                                          const std::string& password) {
   engine::Pending<AuthResult> p;
-  auto fail = [&](const std::string& why) {
-    Deliver(p, AuthResult{AuthResult::Status::Faulted, {}, why});
-    return p;
-  };
+  auto fail = [this](const std::string& why) { return Fault(why); };
   if (behaviour_.mode != StandInBehaviour::Mode::Ok) return fail(kNetworkError);
   if (!IsEmailShaped(email)) return fail("The email address is badly formatted.");
   nlohmann::json account;
@@ -198,19 +208,19 @@ engine::Pending<AuthResult> LocalAuthService::SignInWithEmailAndPassword(const s
     return fail("There is no user record corresponding to this identifier. The user may have been deleted.");
   auto alive = alive_;
   double delay = behaviour_.delaySeconds;
-  RunOffThread([=]() mutable {
+  RunOffThread([=, this]() mutable {
     std::string want = account.value("hash", "");
     std::string got = HashPassword(password, account.value("salt", ""), account.value("iterations", kIterations));
     bool match = !want.empty() && want.size() == got.size() && CRYPTO_memcmp(want.data(), got.data(), want.size()) == 0;
-    engine::MainThread::Post([=]() mutable {
+    engine::MainThread::Post([=, this]() mutable {
       AuthResult r = match ? AuthResult{AuthResult::Status::Succeeded,
                                         {account.value("uid", ""), "", account.value("email", "")}, ""}
                            : AuthResult{AuthResult::Status::Faulted, {},
                                         "The password is invalid or the user does not have a password."};
-      AnswerLater(delay, [p, r, alive, this]() mutable {
-        if (*alive && r.ok()) current_ = r.user;
+      if (*alive)
+        AnswerAccount(p, r, delay, alive);
+      else
         p.Resolve(r);
-      });
     });
   });
   return p;
