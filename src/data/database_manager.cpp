@@ -171,10 +171,12 @@ void DatabaseManager::LoadLocalData() {
     case SecureSave::LoadResult::Loaded: break;
   }
   localData = std::move(loaded);
+  localDataLoaded = true;
   if (migrated) SaveLocalData();
 }
 
 platform::IoResult DatabaseManager::ResetLocalData() {
+  localDataLoaded = true;
   localData = LocalData("", "");
   const int slots = GetConstant(ConstantName::QuickslotMaxCount);
   for (int i = 0; i < slots; ++i) localData.quickslotData.push_back(QuickslotData{-1, -1, false});
@@ -183,6 +185,13 @@ platform::IoResult DatabaseManager::ResetLocalData() {
 }
 
 platform::IoResult DatabaseManager::SaveLocalData() {
+  // A device save that failed its check stays on disk as it is: writing the
+  // empty record over it (a sign-in does) would lose the player's quick slots
+  // and buffs and hide the damage from the next start.
+  if (!localDataLoaded) {
+    engine::Log::Error("Device save not written: the file on disk was not loaded");
+    return platform::IoResult::Fail("device save not loaded");
+  }
   auto result = SecureSave::Write(localDataFilePath, ToJson(localData));
   if (!result) engine::Log::Error("Device save not written: {}", result.error);
   return result;

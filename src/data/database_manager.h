@@ -49,6 +49,8 @@ class DatabaseManager : public engine::Component {
 
   static constexpr double SaveFlushInterval = 3.0;
   bool userDataDirty = false;
+  // True once the device save was read or made anew; until then it is not written.
+  bool localDataLoaded = false;
   static constexpr const char* TrustedTimeKey = "sv_trusted_utc";
 
   bool postSaveComplete = false;

@@ -36,7 +36,9 @@ std::string FormatLocal(GameTime t) {
 
 std::vector<std::string> TrustedClock::DefaultTimeAnchorHosts() {
   std::vector<std::string> hosts;
-  if (auto configured = platform::ReadConfigValue("time_anchor.json", "TimeAnchorHosts")) {
+  // The build's own file only: one in the player's data folder could point the
+  // clock at a server that serves any time.
+  if (auto configured = platform::ReadBuildConfigValue("time_anchor.json", "TimeAnchorHosts")) {
     std::string list = configured->value;
     size_t start = 0;
     while (start <= list.size()) {
@@ -44,7 +46,10 @@ std::vector<std::string> TrustedClock::DefaultTimeAnchorHosts() {
       std::string host = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
       host.erase(0, host.find_first_not_of(" \t"));
       host.erase(host.find_last_not_of(" \t") + 1);
-      if (!host.empty()) hosts.push_back(host);
+      if (host.rfind("https://", 0) == 0)
+        hosts.push_back(host);
+      else if (!host.empty())
+        engine::Log::Warning("Time anchor host ignored (not https): {}", host);
       if (comma == std::string::npos) break;
       start = comma + 1;
     }

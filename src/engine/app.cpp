@@ -65,7 +65,10 @@ int RunHeadless(World& world, const RunOptions& opts, const RunHooks& hooks) {
   Graphics* g = &rs.graphics();
   if (!opts.screenshotPath.empty()) {
     canvas = std::make_unique<SoftwareCanvas>(opts.windowWidth, opts.windowHeight);
-    if (!canvas->renderer()) return 1;
+    if (!canvas->renderer()) {
+      world.SetClock(nullptr);  // the fake clock lives on this stack
+      return 1;
+    }
     auto backend = std::make_unique<SdlGraphics>(canvas->renderer());
     g = backend.get();
     rs.SetBackend(std::move(backend));

@@ -84,6 +84,12 @@ void Transform::SetRotation(float degrees) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;
+  // An object on its way out stays in its subtree (it dies with it); one that
+  // joins a dying parent dies with that parent.
+  if (gameObject_->destroyPending()) {
+    Log::Warning("SetParent: {} is being destroyed", gameObject_->name);
+    return;
+  }
   if (parent && parent->IsChildOf(this)) {
     Log::Error("SetParent: {} cannot become a child of its own descendant", gameObject_->name);
     return;

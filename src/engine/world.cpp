@@ -202,22 +202,30 @@ void World::DestroyComponentNow(Component* c) {
 // the engine: parents' OnDestroy before children's is fine for our game code).
 void World::DestroyNow(GameObject* obj) {
   std::vector<GameObject*> order;
-  std::vector<GameObject*> stack{obj};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    if (!g->alive()) continue;
-    order.push_back(g);
-    for (auto* ch : g->transform_.children_) stack.push_back(ch->gameObject_);
-  }
-  for (GameObject* g : order) {
-    g->destroyPending_ = true;
-    for (auto& c : g->components_) c->destroyPending_ = true;
-  }
-  for (GameObject* g : order) {
-    std::vector<Component*> comps;
-    for (auto& c : g->components_) comps.push_back(c.get());
-    for (Component* c : comps) DestroyComponentNow(c);
+  std::unordered_set<GameObject*> seen;
+  // OnDestroy may create children under a dying object; walk again until the
+  // subtree holds nobody new, so no live object keeps a dead parent.
+  for (;;) {
+    std::vector<GameObject*> stack{obj};
+    std::vector<GameObject*> fresh;
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (!g->alive()) continue;
+      if (seen.insert(g).second) fresh.push_back(g);
+      for (auto* ch : g->transform_.children_) stack.push_back(ch->gameObject_);
+    }
+    if (fresh.empty()) break;
+    for (GameObject* g : fresh) {
+      g->destroyPending_ = true;
+      for (auto& c : g->components_) c->destroyPending_ = true;
+    }
+    for (GameObject* g : fresh) {
+      std::vector<Component*> comps;
+      for (auto& c : g->components_) comps.push_back(c.get());
+      for (Component* c : comps) DestroyComponentNow(c);
+    }
+    order.insert(order.end(), fresh.begin(), fresh.end());
   }
   for (GameObject* g : order) {
     for (auto& c : g->components_) c->Kill();
@@ -389,6 +397,10 @@ void World::FinishRoutine(RoutineState* s) {
   if (parent && !parent->finished() && parent->wait == WaitKind::Child && parent->child.get() == s &&
       !parent->running) {
     parent->child.reset();
+    if (!OwnerAlive(*parent)) {
+      StopRoutine(parent);
+      return;
+    }
     ResumeRoutine(parent.get());
   }
 }
@@ -416,13 +428,18 @@ void World::StopRoutinesOf(const Component* owner) {
   }
 }
 
+bool World::OwnerAlive(const RoutineState& s) const {
+  if (!s.owner) return true;
+  auto life = s.ownerLife.lock();
+  return life && life->alive && !s.owner->destroyPending_;
+}
+
 void World::RunRoutines() {
   size_t n = routines_.size();
   for (size_t i = 0; i < n && i < routines_.size(); ++i) {
     auto s = routines_[i];
     if (s->finished() || s->running) continue;
-    auto life = s->ownerLife.lock();
-    if (s->owner && (!life || !life->alive || s->owner->destroyPending_)) {
+    if (!OwnerAlive(*s)) {
       StopRoutine(s);
       continue;
     }
@@ -460,7 +477,9 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
   RoutineState* ps = parent.promise().state;
   World& w = World::Current();
   Coroutine c = w.StartRoutine(ps->owner, std::move(child));
-  if (!c || c->finished()) return false;  // finished synchronously: carry on
+  // Finished at once: carry on, unless the child stopped this routine too
+  // (suspending lets the scheduler free a stopped frame).
+  if (!c || c->finished()) return ps->stopped;
   ps->wait = WaitKind::Child;
   ps->child = c;
   ps->ownsChild = true;

@@ -151,6 +151,7 @@ class World {
   void RunRoutines();
   void RunInvokes();
   void FinishRoutine(RoutineState* s);
+  bool OwnerAlive(const RoutineState& s) const;
   void KillRoutineFrame(RoutineState* s);
   void ProcessDestroys();
   void DestroyNow(GameObject* obj);

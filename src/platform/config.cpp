@@ -46,3 +46,13 @@ std::optional<ConfigValue> ReadConfigValue(const std::string& fileName, const st
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::optional<ConfigValue> ReadBuildConfigValue(const std::string& fileName, const std::string& key) {
+  std::string path = AssetsFolder::Current() + "/config/" + fileName;
+  if (auto value = FromFile(path, key)) return ConfigValue{*value, path};
+  return std::nullopt;
+}
+
+}  // namespace platform

@@ -17,4 +17,8 @@ struct ConfigValue {
 std::optional<ConfigValue> ReadConfigValue(const std::string& fileName, const std::string& key,
                                            const char* envVar = nullptr);
 
+// The same from the shipped assets/config/ folder only: for values a player
+// must not be able to change.
+std::optional<ConfigValue> ReadBuildConfigValue(const std::string& fileName, const std::string& key);
+
 }  // namespace platform

@@ -133,7 +133,7 @@ void GameManager::AddGold(int value) {
   if (!db || !CanAdd(db->userData.Gold, value, "Attempted to add a negative gold value.",
                      "Gold overflow prevented. Cannot add value: ")) return;
   db->userData.Gold += value;
-  db->SaveUserData();
+  if (!db->SaveUserData()) return;  // a failed write stops the step; the next save carries the gold
   if (links.createGoldLog) links.createGoldLog(value);
   if (links.updateGold) links.updateGold();
 }
@@ -152,7 +152,7 @@ void GameManager::AddGem(int value) {
                      "Gem overflow prevented. Cannot add value: ")) return;
   db->userData.Gem += value;
   if (links.updateGem) links.updateGem();
-  db->SaveUserData();
+  if (!db->SaveUserData()) return;
   if (links.createGemLog) links.createGemLog(value);
 }
 

@@ -6,6 +6,7 @@
 #include "data/database_manager.h"
 #include "data/record_json.h"
 #include "platform/data_folder.h"
+#include "platform/files.h"
 #include "platform/services/auth.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/services.h"
@@ -164,6 +165,19 @@ TEST(DataManagerServices, ClockFallsBackToTheLastSaveWhenTheDeviceGoesBack) {
   now += 2 * DateTime::kTicksPerDay;
   EXPECT_EQ(db->GameNow().ToUniversalTime().ToUnixSeconds(), 1'800'000'000 + 86'400);
   EXPECT_TRUE(g.tw.Logged("시간 앵커 실패(오프라인?) — 폴백 사용"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataManagerServices, TimeHostsComeFromTheBuildAndSpeakHttps) {
+  Game g;
+  ASSERT_TRUE(platform::Files::Current().Write(g.dir / "time_anchor.json",
+                                               R"({"TimeAnchorHosts": "http://127.0.0.1:8000"})"));
+  auto hosts = TrustedClock::DefaultTimeAnchorHosts();
+  ASSERT_EQ(hosts.size(), 3u);
+  for (auto& h : hosts) EXPECT_EQ(h.rfind("https://", 0), 0u) << h;
 }
 
 }  // namespace

@@ -350,3 +350,76 @@ TEST_F(EngineCore, TransformsKeepWorldPositionWhenReparented) {
 }
 
 }  // namespace
+
+namespace {
+
+// Faults found in review: routines and hierarchies must not outlive their objects.
+class SpawnsOnDestroy : public Component {
+ public:
+  static inline int made = 0;
+  void OnDestroy() override {
+    ++made;
+    World::Current().CreateGameObject("fx", transform());  // a child of a dying object
+  }
+};
+
+class MovesChildOut : public Component {
+ public:
+  Ref<GameObject> keep;
+  void OnDestroy() override {
+    if (transform()->childCount() > 0 && keep) transform()->GetChild(0)->SetParent(keep->transform());
+  }
+};
+
+TEST_F(EngineCore, ChildStoppingItsParentEndsBothAndDestroyedWaitersStayAsleep) {
+  auto* go = tw.world().CreateGameObject("host");
+  auto* p = go->AddComponent<Probe>();
+  int after = 0;
+  auto child = [go]() -> Routine {
+    go->SetActive(false);
+    co_return;
+  };
+  auto parent = [&after, child]() -> Routine {
+    co_await child();
+    ++after;
+  };
+  p->StartCoroutine(parent());
+  tw.Step(2);
+  EXPECT_EQ(after, 0);
+
+  // A routine waiting on another object's routine is not woken once its own object is going.
+  auto* a = tw.world().CreateGameObject("a")->AddComponent<Probe>();
+  auto* b = tw.world().CreateGameObject("b")->AddComponent<Probe>();
+  auto target = []() -> Routine { co_await NextFrame{}; };
+  Coroutine t = b->StartCoroutine(target());
+  int woke = 0;
+  auto waiter = [&woke, t]() -> Routine {
+    co_await t;
+    ++woke;
+  };
+  a->StartCoroutine(waiter());
+  Destroy(a->gameObject());
+  tw.Step(2);
+  EXPECT_EQ(woke, 0);
+}
+
+TEST_F(EngineCore, OnDestroyCannotLeaveLiveObjectsWithDeadParents) {
+  SpawnsOnDestroy::made = 0;
+  auto* dying = tw.world().CreateGameObject("dying");
+  dying->AddComponent<SpawnsOnDestroy>();
+  Destroy(dying);
+  tw.Step();
+  EXPECT_EQ(SpawnsOnDestroy::made, 1);
+  EXPECT_EQ(GameObject::Find("fx"), nullptr);  // went with its parent
+
+  auto* keep = tw.world().CreateGameObject("keep");
+  auto* parent = tw.world().CreateGameObject("parent");
+  tw.world().CreateGameObject("kid", parent->transform());
+  parent->AddComponent<MovesChildOut>()->keep = keep;
+  Destroy(parent);
+  tw.Step();
+  EXPECT_EQ(keep->transform()->childCount(), 0);
+  EXPECT_EQ(GameObject::Find("kid"), nullptr);
+}
+
+}  // namespace

@@ -178,3 +178,19 @@ TEST(StartUp, OnlyStoreAndWebAddressesOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartUp, ADamagedDeviceSaveIsNeverOverwritten) {
+  Boot b;
+  const std::string damaged = "{\"UserId\":\"me\"}\n" + std::string(64, '0');
+  ASSERT_TRUE(platform::Files::Current().Write(b.dir / "LocalData.txt", damaged));
+  platform::Settings::Instance().SetInt(SecureSave::WatermarkKey(b.dir / "LocalData.txt"), 1);
+  b.Load();
+  b.StepUntil([&] { return !b.Notifications().empty(); });
+  b.scene()->TryGuestLogin();  // the guest button is still on screen
+  b.tw.StepSeconds(3);
+  EXPECT_EQ(platform::Files::Current().ReadAllText(b.dir / "LocalData.txt").value_or(""), damaged);
+}
+
+}  // namespace
