@@ -316,6 +316,7 @@ void World::DoLoadScene(const std::string& name) {
     if (g->alive()) DestroyNow(g);
   ProcessDestroys();
   active_ = {name, nextSceneId_++};
+  Log::Info("Scene loaded: {}", name);
   BeginAwakeBatch();
   scenes_[name]();
   EndAwakeBatch();
