@@ -461,23 +461,21 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
         if (!table->Find(key, locale)) problems.push_back(std::string("Strings table ") + name + " key " + key + ": no " + locale + " text");
     loaded.emplace(name, std::move(*table));
   }
-  auto need = [&](const char* table, const std::string& key, const std::string& where) {
+  // Every row's StringId of `rows` must have a text in string table `table`.
+  auto needNames = [&](const char* table, const auto& rows, const char* tableName) {
     auto it = loaded.find(table);
-    if (it != loaded.end() && !it->second.HasKey(key))
-      problems.push_back(where + ": no text " + key + " in string table " + table);
+    if (it == loaded.end()) return;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (!it->second.HasKey(rows[i].StringId))
+        problems.push_back(std::string(tableName) + " row " + std::to_string(i) + " column StringId: no text " +
+                           rows[i].StringId + " in string table " + table);
   };
-  for (size_t i = 0; i < tables.Items.Entities.size(); ++i)
-    need("ItemName", tables.Items.Entities[i].StringId, "Items row " + std::to_string(i) + " column StringId");
-  for (size_t i = 0; i < tables.Monsters.Entities.size(); ++i)
-    need("MonsterName", tables.Monsters.Entities[i].StringId, "Monsters row " + std::to_string(i) + " column StringId");
-  for (size_t i = 0; i < tables.Magics.Entities.size(); ++i)
-    need("ItemName", tables.Magics.Entities[i].StringId, "Magics row " + std::to_string(i) + " column StringId");
-  for (size_t i = 0; i < tables.Friends.Entities.size(); ++i)
-    need("ItemName", tables.Friends.Entities[i].StringId, "Friends row " + std::to_string(i) + " column StringId");
-  for (size_t i = 0; i < tables.Maps.Entities.size(); ++i)
-    need("LocalizationStringTable", tables.Maps.Entities[i].StringId, "Maps row " + std::to_string(i) + " column StringId");
-  for (size_t i = 0; i < tables.Quests.Entities.size(); ++i)
-    need("LocalizationStringTable", tables.Quests.Entities[i].StringId, "Quests row " + std::to_string(i) + " column StringId");
+  needNames("ItemName", tables.Items.Entities, "Items");
+  needNames("MonsterName", tables.Monsters.Entities, "Monsters");
+  needNames("ItemName", tables.Magics.Entities, "Magics");
+  needNames("ItemName", tables.Friends.Entities, "Friends");
+  needNames("LocalizationStringTable", tables.Maps.Entities, "Maps");
+  needNames("LocalizationStringTable", tables.Quests.Entities, "Quests");
   return problems;
 }
 
