@@ -6,6 +6,7 @@
 #include "data/localization_manager.h"
 #include "data/record_json.h"
 #include "engine/log.h"
+#include "engine/singleton.h"
 #include "engine/world.h"
 #include "items/item_manager.h"
 #include "platform/data_folder.h"
@@ -73,11 +74,7 @@ std::string FormatStoredFraction(float value) {
   return std::string(digits, end);
 }
 
-DatabaseManager* DatabaseManager::instance() {
-  if (auto* cached = m_instance.get(); cached && !cached->destroyPending()) return cached;
-  m_instance = engine::FindObjectOfType<DatabaseManager>();
-  return m_instance.get();
-}
+DatabaseManager* DatabaseManager::instance() { return engine::FindInstance(m_instance); }
 
 void DatabaseManager::Awake() {
   if (DatabaseManager* existing = instance(); existing && existing != this) {

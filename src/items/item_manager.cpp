@@ -2,18 +2,13 @@
 
 #include "data/database_manager.h"
 #include "engine/log.h"
+#include "engine/singleton.h"
 #include "engine/world.h"
 
 engine::Ref<ItemManager> ItemManager::instance;
 ItemManager::Links ItemManager::links;
 
-ItemManager* ItemManager::Instance() {
-  if (auto* cached = instance.get(); cached && !cached->destroyPending()) return cached;
-  ItemManager* found = engine::FindObjectOfType<ItemManager>();
-  if (!found) found = engine::World::Current().CreateGameObject("ItemManager")->AddComponent<ItemManager>();
-  instance = found;
-  return found;
-}
+ItemManager* ItemManager::Instance() { return engine::FindOrCreateInstance(instance, "ItemManager"); }
 
 void ItemManager::AddItem(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
                           ItemInvenType slotType, bool deferSave) {

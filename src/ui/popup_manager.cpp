@@ -1,5 +1,6 @@
 #include "ui/popup_manager.h"
 
+#include "engine/singleton.h"
 #include "ui/popups/dead_popup.h"
 #include "ui/popups/network_error_popup.h"
 #include "ui/popups/notification_popup.h"
@@ -10,14 +11,7 @@ using engine::Log;
 
 engine::Ref<PopupManager> PopupManager::instance;
 
-PopupManager* PopupManager::Instance() {
-  if (auto* cached = instance.get(); cached && !cached->destroyPending() && !cached->gameObject()->destroyPending())
-    return cached;
-  auto* found = engine::FindObjectOfType<PopupManager>();
-  if (!found) found = engine::World::Current().CreateGameObject("PopupManager")->AddComponent<PopupManager>();
-  instance = found;
-  return found;
-}
+PopupManager* PopupManager::Instance() { return engine::FindOrCreateInstance(instance, "PopupManager"); }
 
 void PopupManager::Awake() {
   popupHolder = GameObject::Find("PopupHolder");

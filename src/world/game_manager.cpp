@@ -9,6 +9,7 @@
 #include "data/database_manager.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/singleton.h"
 #include "engine/world.h"
 #include "items/item_manager.h"
 #include "platform/reachability.h"
@@ -103,11 +104,7 @@ int Fuse(DatabaseManager& db, const std::vector<Row>& rows, std::vector<Record>&
 
 }  // namespace
 
-GameManager* GameManager::instance() {
-  if (auto* cached = m_instance.get(); cached && !cached->destroyPending()) return cached;
-  m_instance = engine::FindObjectOfType<GameManager>();
-  return m_instance.get();
-}
+GameManager* GameManager::instance() { return engine::FindInstance(m_instance); }
 
 void GameManager::Awake() {
   if (GameManager* existing = instance(); existing && existing != this) {

@@ -4,6 +4,7 @@
 
 #include "data/database_manager.h"
 #include "engine/log.h"
+#include "engine/singleton.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "ui/audio_manager.h"
@@ -18,11 +19,7 @@ void SetActive(const engine::Ref<engine::GameObject>& obj, bool on) {
 }
 }  // namespace
 
-StartScene* StartScene::instance() {
-  if (auto* s = m_instance.get(); s && !s->destroyPending()) return s;
-  m_instance = engine::FindObjectOfType<StartScene>();
-  return m_instance.get();
-}
+StartScene* StartScene::instance() { return engine::FindInstance(m_instance); }
 
 void StartScene::Awake() {
   m_instance = this;
@@ -157,11 +154,7 @@ engine::Routine StartScene::GuestLogin() {
   SetActive(loading, false);
 }
 
-CharacterSlotScene* CharacterSlotScene::instance() {
-  if (auto* s = m_instance.get(); s && !s->destroyPending()) return s;
-  m_instance = engine::FindObjectOfType<CharacterSlotScene>();
-  return m_instance.get();
-}
+CharacterSlotScene* CharacterSlotScene::instance() { return engine::FindInstance(m_instance); }
 
 void CharacterSlotScene::Start() {
   m_instance = this;

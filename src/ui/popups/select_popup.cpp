@@ -16,7 +16,7 @@ void SelectPopup::SetNoCallback(SelectCallBack callback) {
 void SelectPopup::OnYes() { Answer(yesCallBack); }
 void SelectPopup::OnNo() { Answer(noCallBack); }
 
-void SelectPopup::Answer(engine::UIEvent<>& event) {
+void SelectPopup::Answer(engine::Signal<>& event) {
   // Once a listener has closed the question, a second tap queued in the same
   // frame must not answer it again.
   if (gameObject()->destroyPending()) return;

@@ -5,7 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"
+#include "engine/signal.h"
 
 // A yes/no question. The buttons only run the listeners: whoever adds them
 // decides what happens and removes the popup.
@@ -15,8 +15,8 @@ class SelectPopup : public engine::Component {
 
   engine::Ref<engine::Text> contentText;  // carries the localized text binding
   engine::Ref<engine::Button> button;     // kept by the template
-  engine::UIEvent<> yesCallBack;          // listeners run in the order added
-  engine::UIEvent<> noCallBack;
+  engine::Signal<> yesCallBack;          // listeners run in the order added
+  engine::Signal<> noCallBack;
 
   void InitSelectPopup(const std::string& content);
   void SetYesCallback(SelectCallBack callback);
@@ -25,5 +25,5 @@ class SelectPopup : public engine::Component {
   void OnNo();
 
  private:
-  void Answer(engine::UIEvent<>& event);
+  void Answer(engine::Signal<>& event);
 };
