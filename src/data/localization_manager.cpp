@@ -1,5 +1,6 @@
 #include "data/localization_manager.h"
 
+#include "data/database_manager.h"
 #include "engine/log.h"
 #include "engine/singleton.h"
 #include "engine/world.h"
@@ -9,7 +10,6 @@
 using platform::l10n::Localization;
 
 engine::Ref<LocalizationManager> LocalizationManager::instance;
-std::function<std::optional<int>()> LocalizationManager::storedLanguage;
 
 namespace {
 bool IsLanguage(int v) { return v >= 0 && v < static_cast<int>(kLanguageTypes.size()); }
@@ -43,8 +43,7 @@ int LocalizationManager::GetLanguage() {
 }
 
 int LocalizationManager::StartLanguage() {
-  if (storedLanguage)
-    if (auto stored = storedLanguage(); stored && IsLanguage(*stored)) return *stored;
+  if (auto stored = DatabaseManager::StoredLanguage(); stored && IsLanguage(*stored)) return *stored;
   return GetLanguage();
 }
 

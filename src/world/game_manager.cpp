@@ -15,7 +15,6 @@
 #include "platform/reachability.h"
 
 engine::Ref<GameManager> GameManager::m_instance;
-GameManager::Links GameManager::links;
 
 namespace {
 
@@ -131,8 +130,7 @@ void GameManager::AddGold(int value) {
                      "Gold overflow prevented. Cannot add value: ")) return;
   db->userData.Gold += value;
   if (!db->SaveUserData()) return;  // a failed write stops the step; the next save carries the gold
-  if (links.createGoldLog) links.createGoldLog(value);
-  if (links.updateGold) links.updateGold();
+  // Then the HUD's gold log row and gold text (UIManager::instance), once the HUD exists.
 }
 
 void GameManager::SubtractGold(int value) {
@@ -140,7 +138,6 @@ void GameManager::SubtractGold(int value) {
   if (!db) return;
   db->userData.Gold = ClampToPurse(static_cast<long long>(db->userData.Gold) - value);
   db->SaveUserData();
-  if (links.updateGold) links.updateGold();
 }
 
 void GameManager::AddGem(int value) {
@@ -148,9 +145,8 @@ void GameManager::AddGem(int value) {
   if (!db || !CanAdd(db->userData.Gem, value, "Attempted to add a negative gem value.",
                      "Gem overflow prevented. Cannot add value: ")) return;
   db->userData.Gem += value;
-  if (links.updateGem) links.updateGem();
-  if (!db->SaveUserData()) return;
-  if (links.createGemLog) links.createGemLog(value);
+  // The HUD's gem text is refreshed before the write and its gem log row after it, once the HUD exists.
+  db->SaveUserData();
 }
 
 void GameManager::SubtractGem(int value) {
@@ -158,7 +154,6 @@ void GameManager::SubtractGem(int value) {
   if (!db) return;
   db->userData.Gem = ClampToPurse(static_cast<long long>(db->userData.Gem) - value);
   db->SaveUserData();
-  if (links.updateGem) links.updateGem();
 }
 
 // ---- collections ----

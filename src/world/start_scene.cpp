@@ -21,16 +21,7 @@ void SetActive(const engine::Ref<engine::GameObject>& obj, bool on) {
 
 StartScene* StartScene::instance() { return engine::FindInstance(m_instance); }
 
-void StartScene::Awake() {
-  m_instance = this;
-  // The data manager's first run reports its steps on this screen.
-  DatabaseManager::links.updateProcessMessage = [](const std::string& m) {
-    if (auto* s = StartScene::instance()) s->UpdateProcessMessage(m);
-  };
-  DatabaseManager::links.hideStartLoading = [] {
-    if (auto* s = StartScene::instance()) SetActive(s->loading, false);
-  };
-}
+void StartScene::Awake() { m_instance = this; }
 
 void StartScene::OnDestroy() {
   if (m_instance.get() == this) m_instance.reset();
