@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "data/database_manager.h"
 #include "engine/log.h"
+#include "engine/numbers.h"
 #include "engine/random.h"
 #include "engine/singleton.h"
 #include "engine/world.h"
@@ -24,11 +26,8 @@ DatabaseManager* Data(const char* operation) {
   return db;
 }
 
-// Purse arithmetic without overflow: the save holds 32-bit values.
-int ClampToPurse(long long value) {
-  if (value < 0) return 0;
-  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
+// A purse less a cost, never below empty and without wrapping (the save holds 32-bit values).
+int PurseAfter(int purse, int cost) { return std::max(0, engine::SaturatingSub(purse, cost)); }
 
 // The guards of both currencies; a refusal is logged and changes nothing.
 bool CanAdd(int purse, int value, const char* negativeText, const char* overflowText) {
@@ -136,7 +135,7 @@ void GameManager::AddGold(int value) {
 void GameManager::SubtractGold(int value) {
   DatabaseManager* db = Data("SubtractGold");
   if (!db) return;
-  db->userData.Gold = ClampToPurse(static_cast<long long>(db->userData.Gold) - value);
+  db->userData.Gold = PurseAfter(db->userData.Gold, value);
   db->SaveUserData();
 }
 
@@ -152,7 +151,7 @@ void GameManager::AddGem(int value) {
 void GameManager::SubtractGem(int value) {
   DatabaseManager* db = Data("SubtractGem");
   if (!db) return;
-  db->userData.Gem = ClampToPurse(static_cast<long long>(db->userData.Gem) - value);
+  db->userData.Gem = PurseAfter(db->userData.Gem, value);
   db->SaveUserData();
 }
 
@@ -162,7 +161,7 @@ void GameManager::GetShapeChange(int shapeId) {
   DatabaseManager* db = Data("GetShapeChange");
   if (!db) return;
   if (ShapeChangeData* record = FindRecord(db->userData.shapeChangeData, shapeId)) {
-    if (record->Number < INT_MAX) ++record->Number;
+    engine::SaturatingIncrement(record->Number);
   } else {
     db->userData.shapeChangeData.push_back(ShapeChangeData{shapeId, 0});
   }
@@ -173,7 +172,7 @@ void GameManager::GetFriend(int friendId) {
   DatabaseManager* db = Data("GetFriend");
   if (!db) return;
   if (FriendData* record = FindRecord(db->userData.friendData, friendId)) {
-    if (record->Number < INT_MAX) ++record->Number;
+    engine::SaturatingIncrement(record->Number);
   } else {
     db->userData.friendData.push_back(FriendData(friendId, 0, -1));
   }
