@@ -1,7 +1,5 @@
 #include "world/game_manager.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -14,6 +12,7 @@
 #include "engine/singleton.h"
 #include "engine/world.h"
 #include "items/item_manager.h"
+#include "platform/device.h"
 #include "platform/reachability.h"
 
 engine::Ref<GameManager> GameManager::m_instance;
@@ -117,8 +116,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
   if (duplicate_) return;
-  // Keep the screen on while the game runs; a headless run has no screen.
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_DisableScreenSaver();
+  platform::KeepScreenOn();
 }
 
 // ---- purse ----

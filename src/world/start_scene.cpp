@@ -1,12 +1,11 @@
 #include "world/start_scene.h"
 
-#include <SDL.h>
-
 #include "data/database_manager.h"
 #include "engine/log.h"
 #include "engine/singleton.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "platform/device.h"
 #include "ui/audio_manager.h"
 #include "ui/popup_manager.h"
 
@@ -111,7 +110,7 @@ void StartScene::ClickUpdate() {
     engine::Log::Warning("Store address refused: {}", db->storeUrl);
     return;
   }
-  if (SDL_OpenURL(db->storeUrl.c_str()) != 0) engine::Log::Warning("Cannot open the store: {}", SDL_GetError());
+  if (std::string why; !platform::OpenUrl(db->storeUrl, &why)) engine::Log::Warning("Cannot open the store: {}", why);
 }
 
 void StartScene::ClickGuestLogin() {

@@ -7,6 +7,7 @@
 #include "data/database_manager.h"
 #include "engine/ui/text.h"
 #include "platform/data_folder.h"
+#include "platform/device.h"
 #include "platform/locale/localized_string.h"
 #include "platform/services/auth.h"
 #include "platform/services/remote_config.h"
@@ -150,6 +151,37 @@ TEST(StartUp, GuestLoginBuildsANewGameAfterTheNewSignIn) {
   EXPECT_EQ(db->userData.Gold, 0);
   EXPECT_TRUE(b.StartShown());
   EXPECT_FALSE(b.LoadingShown());
+}
+
+TEST(StartUp, TheUpdateButtonHandsOnlyStoreAndWebAddressesToTheSystem) {
+  struct Case {
+    const char* url;
+    bool handedOver;
+    bool systemRefuses;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"market://details?id=quillmoor", true, false, nullptr},
+      {"https://example.com/app", true, true, "Cannot open the store: no handler"},
+      {"file:///etc/passwd", false, false, "Store address refused: file:///etc/passwd"},
+      {"", false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    Boot b(nlohmann::json{{"min_supported_version", "999.0.0"}, {"store_url_android", c.url}});
+    std::vector<std::string> handed;
+    platform::SetUrlOpener([&](const std::string& url, std::string* error) {
+      handed.push_back(url);
+      if (c.systemRefuses) *error = "no handler";
+      return !c.systemRefuses;
+    });
+    b.Load();
+    b.StepUntil([&] { return b.scene()->forceUpdatePopup->activeSelf(); });
+    b.scene()->ClickUpdate();
+    platform::SetUrlOpener(nullptr);
+    EXPECT_EQ(handed, c.handedOver ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+    if (c.warning) EXPECT_TRUE(b.tw.Logged(c.warning));
+  }
 }
 
 TEST(StartUp, OnlyStoreAndWebAddressesOpen) {

@@ -1,5 +1,7 @@
 #include "engine/ui/event_system.h"
 
+#include <SDL_events.h>
+
 #include <algorithm>
 
 #include "engine/render/screen.h"
