@@ -19,9 +19,9 @@ using engine::RectOf;
 namespace {
 
 constexpr std::array kQuestions = {
-    PopupMessage::TryGuestLogin,  PopupMessage::TryRemoveItem,  PopupMessage::TryCraft,
+    PopupMessage::TryGuestLogin,   PopupMessage::TryRemoveItem,  PopupMessage::TryCraft,
     PopupMessage::TryPenaltyCraft, PopupMessage::TryEnhancement, PopupMessage::TryEngravement,
-    PopupMessage::MissionSelect,  PopupMessage::MissionGiveUp,  PopupMessage::MissionReset,
+    PopupMessage::MissionSelect,   PopupMessage::MissionGiveUp,  PopupMessage::MissionReset,
 };
 
 bool IsQuestion(PopupMessage m) {
@@ -133,9 +133,9 @@ void BuildDevPopupsScene() {
     void (DevPopupsBench::*action)();
   };
   const Tool tools[] = {
-      {"Message", &DevPopupsBench::ShowMessage},     {"Question", &DevPopupsBench::ShowQuestion},
-      {"Network", &DevPopupsBench::NetworkError},    {"Death", &DevPopupsBench::Death},
-      {"Stacked", &DevPopupsBench::ShowStacked},     {"Language", &DevPopupsBench::CycleLanguage},
+      {"Message", &DevPopupsBench::ShowMessage},  {"Question", &DevPopupsBench::ShowQuestion},
+      {"Network", &DevPopupsBench::NetworkError}, {"Death", &DevPopupsBench::Death},
+      {"Stacked", &DevPopupsBench::ShowStacked},  {"Language", &DevPopupsBench::CycleLanguage},
       {"Close all", &DevPopupsBench::CloseAll},
   };
   constexpr float kWidth = 84, kGap = 4;

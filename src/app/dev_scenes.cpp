@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "app/dev_popups.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "engine/world.h"
-#include "app/dev_popups.h"
 #include "ui/widgets/placement.h"
 #include "ui/widgets/scroll_list.h"
 
@@ -114,9 +114,12 @@ void BuildDevScene() {
   for (int y = 0; y < kMapH; ++y)
     for (int x = 0; x < kMapW; ++x) {
       SpritePtr s = grass;
-      if (x == 0 || y == 0 || x == kMapW - 1 || y == kMapH - 1) s = stone;
-      else if (y == kMapH / 2 || x == kMapW / 3) s = path;
-      else if (std::hypot(x - 34.0, y - 8.0) < 4) s = water;
+      if (x == 0 || y == 0 || x == kMapW - 1 || y == kMapH - 1)
+        s = stone;
+      else if (y == kMapH / 2 || x == kMapW / 3)
+        s = path;
+      else if (std::hypot(x - 34.0, y - 8.0) < 4)
+        s = water;
       auto* go = SpriteObject("Tile", s, {x + 0.5f, y + 0.5f}, 0);
       go->GetComponent<SpriteRenderer>()->sortByY = false;
     }
@@ -201,7 +204,8 @@ void BuildDevScene() {
     img->sprite = Widget("Slot");
     img->type = Image::Type::Sliced;
     auto* b = cell->AddComponent<Button>();
-    Text* n = PlainLabel(cell->transform(), std::to_string(i + 1), {{0.5f, 0.5f}, {0, 0}, {34, 34}}, TextAnchor::MiddleCenter);
+    Text* n = PlainLabel(cell->transform(), std::to_string(i + 1), {{0.5f, 0.5f}, {0, 0}, {34, 34}},
+                         TextAnchor::MiddleCenter);
     n->color = {0.85f, 0.85f, 1, 1};
     b->onClick.AddListener([i] { Log::Info("Slot {} pressed", i + 1); });
   }

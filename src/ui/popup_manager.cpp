@@ -130,7 +130,9 @@ void PopupManager::ItemInfoPopup(int itemId, int itemNumber, int itemEnchant) {
   Open(popup_slots::ItemInfo, itemId, itemNumber, itemEnchant);
 }
 
-void PopupManager::ItemInfoPopup(ItemInvenType invenType, int index) { Open(popup_slots::ItemInfoAt, invenType, index); }
+void PopupManager::ItemInfoPopup(ItemInvenType invenType, int index) {
+  Open(popup_slots::ItemInfoAt, invenType, index);
+}
 
 void PopupManager::ItemRewardPopup(int itemId, int itemNumber, int itemEnchant) {
   // The reward popup's initialiser takes the enchant before the number.

@@ -40,9 +40,9 @@ inline constexpr PopupSlot<std::string> Notification{"NotificationPopup"};  // t
 inline constexpr PopupSlot<std::string> Select{"SelectPopup"};              // the question's name
 inline constexpr SelfFilledPopup NetworkError{"NetworkErrorPopup"};
 inline constexpr SelfFilledPopup Dead{"DeadPopup"};
-inline constexpr PopupSlot<int, int, int> ItemInfo{"ItemInfoPopup"};  // itemId, itemNumber, itemEnchant
+inline constexpr PopupSlot<int, int, int> ItemInfo{"ItemInfoPopup"};         // itemId, itemNumber, itemEnchant
 inline constexpr PopupSlot<ItemInvenType, int> ItemInfoAt{"ItemInfoPopup"};  // invenType, index
-inline constexpr PopupSlot<int, int, int> ItemReward{"ItemRewardPopup"};  // itemId, itemEnchant, itemNumber
+inline constexpr PopupSlot<int, int, int> ItemReward{"ItemRewardPopup"};     // itemId, itemEnchant, itemNumber
 inline constexpr PopupSlot<std::vector<ItemData>> MultiItemReward{"MultiItemRewardPopup"};
 inline constexpr PopupSlot<ItemData> ItemSplit{"ItemSplitPopup"};
 inline constexpr PopupSlot<int> ItemSelect{"ItemSelectPopup"};
@@ -90,7 +90,7 @@ class PopupRegistry : public engine::EngineSystem {
 
   // `builder` may be empty when the template comes with another slot of the same window.
   template <class... A, class Popup, class... P>
-    requires std::is_invocable_v<void (Popup::*)(P...), Popup&, A...>
+  requires std::is_invocable_v<void (Popup::*)(P...), Popup&, A...>
   void Register(const PopupSlot<A...>& slot, engine::TemplateBuilder builder, void (Popup::*init)(P...));
   template <class... A>
   void Register(const PopupSlot<A...>& slot, engine::TemplateBuilder builder, std::type_identity_t<Init<A...>> init);
@@ -219,7 +219,7 @@ engine::GameObject* PopupManager::Open(const PopupSlot<A...>& slot, std::type_id
 }
 
 template <class... A, class Popup, class... P>
-  requires std::is_invocable_v<void (Popup::*)(P...), Popup&, A...>
+requires std::is_invocable_v<void (Popup::*)(P...), Popup&, A...>
 void PopupRegistry::Register(const PopupSlot<A...>& slot, engine::TemplateBuilder builder, void (Popup::*init)(P...)) {
   std::string name = slot.templateName;
   Register(slot, std::move(builder), [name, init](engine::GameObject& window, A... args) {

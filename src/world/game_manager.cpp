@@ -19,7 +19,8 @@ engine::Ref<GameManager> GameManager::m_instance;
 
 namespace {
 
-DatabaseManager* Data(const char* operation) {
+// The data manager for `operation`; its absence is logged, and the operation does nothing.
+DatabaseManager* DataManagerFor(const char* operation) {
   DatabaseManager* db = DatabaseManager::instance();
   if (!db) engine::Log::Error("{} without a data manager", operation);
   return db;
@@ -122,7 +123,7 @@ void GameManager::Start() {
 // ---- purse ----
 
 void GameManager::AddGold(int value) {
-  DatabaseManager* db = Data("AddGold");
+  DatabaseManager* db = DataManagerFor("AddGold");
   if (!db || !CanAdd(db->userData.Gold, value, "Attempted to add a negative gold value.",
                      "Gold overflow prevented. Cannot add value: ")) return;
   db->userData.Gold += value;
@@ -131,14 +132,14 @@ void GameManager::AddGold(int value) {
 }
 
 void GameManager::SubtractGold(int value) {
-  DatabaseManager* db = Data("SubtractGold");
+  DatabaseManager* db = DataManagerFor("SubtractGold");
   if (!db) return;
   db->userData.Gold = PurseAfter(db->userData.Gold, value);
   db->SaveUserData();
 }
 
 void GameManager::AddGem(int value) {
-  DatabaseManager* db = Data("AddGem");
+  DatabaseManager* db = DataManagerFor("AddGem");
   if (!db || !CanAdd(db->userData.Gem, value, "Attempted to add a negative gem value.",
                      "Gem overflow prevented. Cannot add value: ")) return;
   db->userData.Gem += value;
@@ -147,7 +148,7 @@ void GameManager::AddGem(int value) {
 }
 
 void GameManager::SubtractGem(int value) {
-  DatabaseManager* db = Data("SubtractGem");
+  DatabaseManager* db = DataManagerFor("SubtractGem");
   if (!db) return;
   db->userData.Gem = PurseAfter(db->userData.Gem, value);
   db->SaveUserData();
@@ -156,7 +157,7 @@ void GameManager::SubtractGem(int value) {
 // ---- collections ----
 
 void GameManager::GetShapeChange(int shapeId) {
-  DatabaseManager* db = Data("GetShapeChange");
+  DatabaseManager* db = DataManagerFor("GetShapeChange");
   if (!db) return;
   if (ShapeChangeData* record = FindRecord(db->userData.shapeChangeData, shapeId)) {
     engine::SaturatingIncrement(record->Number);
@@ -167,7 +168,7 @@ void GameManager::GetShapeChange(int shapeId) {
 }
 
 void GameManager::GetFriend(int friendId) {
-  DatabaseManager* db = Data("GetFriend");
+  DatabaseManager* db = DataManagerFor("GetFriend");
   if (!db) return;
   if (FriendData* record = FindRecord(db->userData.friendData, friendId)) {
     engine::SaturatingIncrement(record->Number);
@@ -178,26 +179,26 @@ void GameManager::GetFriend(int friendId) {
 }
 
 int GameManager::FusionShape(int shapeId) {
-  DatabaseManager* db = Data("FusionShape");
+  DatabaseManager* db = DataManagerFor("FusionShape");
   if (!db) return -1;
   return Fuse(*db, db->ShapeChanges.Entities, db->userData.shapeChangeData, shapeId, ConstantName::FusionShapeCount,
               "ShapeChangeBook");
 }
 
 int GameManager::FusionFriend(int friendId) {
-  DatabaseManager* db = Data("FusionFriend");
+  DatabaseManager* db = DataManagerFor("FusionFriend");
   if (!db) return -1;
   return Fuse(*db, db->Friends.Entities, db->userData.friendData, friendId, ConstantName::FusionFriendCount,
               "FriendBook");
 }
 
 int GameManager::GetRandomShapeChangeId(Tier tier) {
-  DatabaseManager* db = Data("GetRandomShapeChangeId");
+  DatabaseManager* db = DataManagerFor("GetRandomShapeChangeId");
   return db ? RandomIdOfTier(db->ShapeChanges.Entities, tier, "ShapeChanges") : -1;
 }
 
 int GameManager::GetRandomFriendId(Tier tier) {
-  DatabaseManager* db = Data("GetRandomFriendId");
+  DatabaseManager* db = DataManagerFor("GetRandomFriendId");
   return db ? RandomIdOfTier(db->Friends.Entities, tier, "Friends") : -1;
 }
 
@@ -210,13 +211,13 @@ engine::SpritePtr GameManager::GetCurrencyIcon(CurrencyType type) {
 }
 
 engine::SpritePtr GameManager::GetShapeImage(int newShapeId) {
-  DatabaseManager* db = Data("GetShapeImage");
+  DatabaseManager* db = DataManagerFor("GetShapeImage");
   const ShapeChangeEntity* row = db ? FindById(db->ShapeChanges.Entities, newShapeId) : nullptr;
   return row ? engine::Sprites::Load("Sprites/ShapeChange/" + row->StringId) : nullptr;
 }
 
 engine::SpritePtr GameManager::GetFriendImage(int newFriendId) {
-  DatabaseManager* db = Data("GetFriendImage");
+  DatabaseManager* db = DataManagerFor("GetFriendImage");
   const FriendEntity* row = db ? FindById(db->Friends.Entities, newFriendId) : nullptr;
   return row ? engine::Sprites::Load("Sprites/Friend/" + row->StringId) : nullptr;
 }
@@ -224,7 +225,7 @@ engine::SpritePtr GameManager::GetFriendImage(int newFriendId) {
 // ---- clock and network ----
 
 int GameManager::TimeAfterSecond(DateTime lastDateTime) {
-  DatabaseManager* db = Data("TimeAfterSecond");
+  DatabaseManager* db = DataManagerFor("TimeAfterSecond");
   if (!db) return 0;
   // Compare instants, so a daylight-saving change in between does not count.
   // Ticks outside the calendar are held to it, which keeps the difference

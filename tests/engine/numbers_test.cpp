@@ -16,11 +16,24 @@ TEST(Numbers, RoundToIntTakesHalvesToTheEvenNeighbour) {
     int want;
   };
   const Case cases[] = {
-      {0.5f, 0},         {1.5f, 2},   {2.5f, 2},  {3.5f, 4},   {-0.5f, 0},  {-1.5f, -2}, {-2.5f, -2},
-      {2.4999f, 2},      {2.5001f, 3}, {-2.6f, -3}, {7.0f, 7},  {0.0f, 0},
-      {4 * 3.5f, 14},    // monster experience L x 3.5 at level 4
-      {2.0f * 3.5f, 7},  {3.0f * 3.5f, 10},  // 10.5 goes down to the even 10
-      {1e10f, kMax},     {-1e10f, kMin},   {2147483648.0f, kMax},
+      {0.5f, 0},
+      {1.5f, 2},
+      {2.5f, 2},
+      {3.5f, 4},
+      {-0.5f, 0},
+      {-1.5f, -2},
+      {-2.5f, -2},
+      {2.4999f, 2},
+      {2.5001f, 3},
+      {-2.6f, -3},
+      {7.0f, 7},
+      {0.0f, 0},
+      {4 * 3.5f, 14},  // monster experience L x 3.5 at level 4
+      {2.0f * 3.5f, 7},
+      {3.0f * 3.5f, 10},  // 10.5 goes down to the even 10
+      {1e10f, kMax},
+      {-1e10f, kMin},
+      {2147483648.0f, kMax},
       {std::numeric_limits<float>::quiet_NaN(), 0},
       {std::numeric_limits<float>::infinity(), kMax},
   };
@@ -83,8 +96,9 @@ TEST(Numbers, FloatTextIsTheShortestSinglePrecisionText) {
     const char* want;
   };
   const Case cases[] = {
-      {0.1f * 3, "0.3"}, {0.1f, "0.1"},   {1.25f, "1.25"}, {0.0f, "0"},     {-0.5f, "-0.5"},
-      {100.0f, "100"},   {2.5f * 4, "10"}, {1.0f / 3, "0.33333334"},        {16777216.0f, "16777216"},
+      {0.1f * 3, "0.3"},         {0.1f, "0.1"},   {1.25f, "1.25"},  {0.0f, "0"},
+      {-0.5f, "-0.5"},           {100.0f, "100"}, {2.5f * 4, "10"}, {1.0f / 3, "0.33333334"},
+      {16777216.0f, "16777216"},
   };
   for (const Case& c : cases) EXPECT_EQ(engine::FloatText(c.value), c.want) << c.value;
 }

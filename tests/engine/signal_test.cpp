@@ -77,9 +77,9 @@ TEST(EngineSignal, ListenersChangingDuringAnInvokeTakeEffectAfterIt) {
   Signal<int>::ListenerId first = 0, second = 0;
   first = s.AddListener([&](int v) {
     heard.push_back("first " + std::to_string(v));
-    s.RemoveListener(second);                                                         // not called in this round
+    s.RemoveListener(second);                                                     // not called in this round
     s.AddListener([&](int w) { heard.push_back("late " + std::to_string(w)); });  // waits for the next one
-    s.RemoveListener(first);                                                          // itself, while running
+    s.RemoveListener(first);                                                      // itself, while running
   });
   second = s.AddListener([&](int v) { heard.push_back("second " + std::to_string(v)); });
   s.Invoke(1);

@@ -83,8 +83,8 @@ TEST_F(Widgets, ScrollListLaysCellsOutInItsGridAndRebuildsInOneFrame) {
 // ---- tabs ----
 
 TEST_F(Widgets, TabsOpenOneTabAtATimeAndReportEveryTap) {
-  auto* tabs = widgets::CreateTabs(canvas->transform(), "Tabs", {{0, 0}, {0, 100}, {300, 24}}, {"All", "Weapon", "Armor"},
-                                   {60, 24});
+  auto* tabs = widgets::CreateTabs(canvas->transform(), "Tabs", {{0, 0}, {0, 100}, {300, 24}},
+                                   {"All", "Weapon", "Armor"}, {60, 24});
   tabs->openColor = {1, 1, 0, 1};
   tabs->closedColor = {0.5f, 0.5f, 0.5f, 1};
   std::vector<int> changes;
@@ -116,8 +116,7 @@ TEST_F(Widgets, FollowerButtonStaysOverItsObjectAndTakesTaps) {
   GameObject* npc = tw.world().CreateGameObject("Townsperson");
   npc->transform()->SetPosition({3, 2, 0});
   tw.Step();
-  auto* follower =
-      widgets::CreateFollowerButton(canvas->transform(), "Talk", "", npc, {0, 1, 0}, {40, 16});
+  auto* follower = widgets::CreateFollowerButton(canvas->transform(), "Talk", "", npc, {0, 1, 0}, {40, 16});
   int taps = 0;
   follower->button->onClick.AddListener([&] { ++taps; });
   auto screenOf = [&] { return cam->view().WorldToScreen(npc->transform()->position().xy() + Vec2{0, 1}); };

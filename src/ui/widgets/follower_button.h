@@ -12,7 +12,7 @@ namespace widgets {
 // once the object is gone.
 class FollowerButton : public engine::Component {
  public:
-  engine::Ref<engine::Button> button;     // a child, shown while the object is active
+  engine::Ref<engine::Button> button;  // a child, shown while the object is active
   engine::Ref<engine::WorldFollower> follower;
 
   void LateUpdate() override;

@@ -11,7 +11,8 @@ void Tabs::Show(int index) {
   selected_ = index;
   for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
     if (auto* tab = tabs[i].get())
-      if (auto* caption = tab->GetComponentInChildren<engine::Text>(true)) caption->color = i == index ? openColor : closedColor;
+      if (auto* caption = tab->GetComponentInChildren<engine::Text>(true))
+        caption->color = i == index ? openColor : closedColor;
 }
 
 void Tabs::Select(int index) {
