@@ -16,6 +16,10 @@ PopupRegistry& PopupRegistry::Of(engine::World& world) {
 }
 
 void PopupRegistry::RegisterTemplate(const std::string& templateName, engine::TemplateBuilder builder) {
+  if (!world_) {
+    Log::Error("The popup registry was not reached through PopupRegistry::Of; {} has no template", templateName);
+    return;
+  }
   world_->RegisterTemplate(PopupManager::kTemplateFolder + templateName, std::move(builder));
 }
 

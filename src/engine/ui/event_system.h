@@ -197,7 +197,7 @@ class UISystem : public EngineSystem, public RenderHook {
   void Visit(GameObject* go, std::vector<Entry>& out, Rect clip, bool clipped);
   void Handle(const SDL_Event& e);
   void UpdateFollowers(const CameraView* view);
-  PointerEventData Data(int id, const Pointer& p) const;
+  PointerEventData EventData(int id, const Pointer& p) const;
 
   std::vector<Canvas*> canvases_;
   long long canvasSeq_ = 0;
