@@ -71,6 +71,7 @@ class Checker {
     CheckMagics();
     CheckMaps();
     CheckMissions();
+    RejectMapUnlockMissions();
     CheckMonsters();
     CheckShops();
     CheckQuests();
@@ -359,6 +360,15 @@ class Checker {
     Columns("Missions", rows, {"UnlockQuest"}, quests_, Need::Optional);
     for (size_t i = 0; i < rows.size(); ++i) RewardTarget("Missions", i, rows[i].RewardType, "RewardTarget", rows[i].RewardTarget);
     Columns("MissionGenerates", t_.MissionGenerates.Entities, {"Difficulty"}, difficulties_, Need::Required);
+  }
+
+  // The mission board neither shows nor pays a map unlock, yet would report it
+  // claimed: such a mission row is a content fault.
+  void RejectMapUnlockMissions() {
+    const auto& rows = t_.Missions.Entities;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].RewardType == EnumName(RewardType::MapUnlock))
+        Problem("Missions", i, "RewardType", "a mission cannot reward \"MapUnlock\"; use Currency or Item");
   }
 
   void CheckMonsters() {
