@@ -153,7 +153,8 @@ void UpdateLastGenerateDate() {
   DatabaseManager* db = Data("UpdateLastGenerateDate");
   if (!db) return;
   db->userData.MissionGenerateTime = db->GameNow().Encode();
-  db->SaveUserData();
+  // The new board stays in play after a failed write; the next flush retries it.
+  if (!db->SaveUserData()) db->RequestSaveUserData();
 }
 
 DateTime GetLastGeneratedDate() {

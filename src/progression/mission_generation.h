@@ -106,8 +106,8 @@ std::optional<MissionReward> GetMissionReward(const MissionEntity& mission);
 bool IsQuestUnlocked(std::string_view unlockQuest);
 
 // MissionGenerateTime = GameNow in the stored date form, then the main save
-// is written at once (a failed write is logged by the data manager and left
-// for its next save).
+// is written at once. A failed write is logged and the save marked for the
+// data manager's next flush, which tries again.
 void UpdateLastGenerateDate();
 
 // The time the board was generated: GameNow while MissionGenerateTime is

@@ -389,6 +389,25 @@ TEST_F(Board, ReplacesTheOldBoardStampsTheTimeAndSavesOnce) {
   EXPECT_EQ(saved.MissionGenerateTime, db->userData.MissionGenerateTime);
 }
 
+TEST_F(Board, AFailedWriteLeavesTheBoardForTheNextFlush) {
+  SetMaps({Map(10, "Low", "Field", 1, {"Slime"})});
+  db->Missions.Entities = {Row("Easy", "Currency", "Gold", 10, 20)};
+  files->FailOp(FaultyFiles::Op::Write, "UserData.txt.tmp", 1);
+  random->Push({0, 99, 0, 15});
+  missions::GenerateMission();
+  ASSERT_EQ(db->userData.missionData.size(), 1u);
+  EXPECT_TRUE(db->userDataDirty);
+  db->FlushUserData();
+  EXPECT_FALSE(db->userDataDirty);
+  std::optional<std::string> payload;
+  bool migrated = false;
+  ASSERT_EQ(SecureSave::Read(db->userDataFilePath, payload, migrated), SecureSave::LoadResult::Loaded);
+  UserData saved;
+  ASSERT_TRUE(FromJson(*payload, saved));
+  ASSERT_EQ(saved.missionData.size(), 1u);
+  EXPECT_EQ(saved.missionData[0].RewardValue, 15);
+}
+
 TEST_F(Board, LastGeneratedDateFromTheStoredText) {
   const DateTime earlier = DateTime::FromUnixSeconds(1'780'000'000).ToLocalTime();
   const std::vector<std::pair<std::string, DateTime>> cases = {
