@@ -71,7 +71,7 @@ void BuildStartScene() {
   auto* bg = CreateUIObject("Background", root);
   RectOf(bg)->Stretch();
   auto* bgImage = bg->AddComponent<Image>();
-  bgImage->sprite = Sprites::Find("ui/Widgets", "White");
+  bgImage->sprite = Sprites::Find("Sprites/UI/Widgets", "White");
   bgImage->color = {0.07f, 0.09f, 0.16f, 1};
   bgImage->raycastTarget = false;
 

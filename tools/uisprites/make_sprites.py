@@ -18,7 +18,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import characters  # noqa: E402
+import effects  # noqa: E402
+import icons  # noqa: E402
 import pack  # noqa: E402
+import tiles  # noqa: E402
 import ui  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
@@ -33,6 +36,9 @@ def generate():
     out = pack.Output()
     ui.build(out, recipe("ui"))
     characters.build(out, recipe("characters"))
+    effects.build(out, recipe("effects"))
+    tiles.build(out, recipe("tiles"))
+    icons.build(out, recipe("icons"), recipe("shop"), os.path.join(ROOT, "assets", "tables"))
     out.finish()
     return out
 

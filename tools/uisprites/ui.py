@@ -79,7 +79,11 @@ def button(r):
 
 def ring(r):
     img = Image(r["w"], r["h"])
-    img.disc(r["w"] / 2, r["h"] / 2, r["outer"], spec(r["rim"]))
+    outer = r["outer"]
+    if r.get("outline"):
+        img.disc(r["w"] / 2, r["h"] / 2, outer, spec(r["outline"]))
+        outer -= 1
+    img.disc(r["w"] / 2, r["h"] / 2, outer, spec(r["rim"]))
     img.disc(r["w"] / 2, r["h"] / 2, r["inner"], spec(r["fill"]))
     return img
 
