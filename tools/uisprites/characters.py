@@ -6,7 +6,7 @@ import figures
 from pack import Sheet
 from raster import Image
 
-PICTURES = "Sprites/Pictures"
+PICTURES = "Sprites/Pictures/"
 
 
 def looks(recipe):
@@ -67,7 +67,7 @@ def picture(frame):
 
 def build(out, recipe):
     figs = looks(recipe)
-    pictures = Sheet(PICTURES, 256)
+    pictures = {}   # one sheet per folder of the paths the game loads, sprites named like loose files
     made = {}
     for fig in figs:
         if fig["controller"] not in recipe["controllers"]:
@@ -79,8 +79,11 @@ def build(out, recipe):
         out.add_sheet(sheet)
         made[fig["name"]] = frames
         for path in fig.get("pictures", []):
-            pictures.add(path[len("Sprites/"):], picture(frames[0]), alias=path)
-    out.add_sheet(pictures)
+            folder, name = path[len("Sprites/"):].rsplit("/", 1)
+            sheet = pictures.setdefault(folder, Sheet(PICTURES + folder, 256))
+            sheet.add(name, picture(frames[0]), alias=path)
+    for folder in sorted(pictures):
+        out.add_sheet(pictures[folder])
     for path, c in sorted(recipe["controllers"].items()):
         if c["sheet"] not in out.sheets:
             raise ValueError("%s: no body sheet %s" % (path, c["sheet"]))
