@@ -53,10 +53,11 @@ TEST(CharacterArt, EveryBodySheetHasTheSharedFramesOnItsFeet) {
 // The controllers: Speed runs, Attack and Hit play once and return, Dead holds
 // for good whatever is asked of the body afterwards.
 TEST(CharacterArt, ControllersRunAttackAndStayDead) {
-  auto controllers = Resources("Animations", ".controller.json");
+  std::vector<std::string> controllers;
+  for (const char* rig : {"Animations/Humanoid", "Animations/Beast", "Animations/Monster"})
+    for (auto& c : Resources(rig, ".controller.json")) controllers.push_back(c);
   size_t checked = 0;
   for (const auto& path : controllers) {
-    if (path.rfind("Animations/Dev/", 0) == 0) continue;
     SCOPED_TRACE(path);
     ++checked;
     auto c = AnimatorControllers::Load(path);
@@ -94,6 +95,38 @@ TEST(CharacterArt, ControllersRunAttackAndStayDead) {
     EXPECT_EQ(r->sprite->name, "Dead_1");
   }
   EXPECT_GE(checked, 9u);
+}
+
+// The four-way walkers of "Characters/<name>/spritesheet": orientation picks
+// the direction (0 up, 2 left, 4 down, 6 right), speed whether they walk.
+TEST(CharacterArt, WalkersFaceWhereOrientationPoints) {
+  auto c = AnimatorControllers::Load("Animations/Characters/Walker");
+  ASSERT_TRUE(c);
+  testing_support::TestWorld tw;
+  auto* go = tw.world().CreateGameObject("Walker");
+  auto* r = go->AddComponent<SpriteRenderer>();
+  auto* a = go->AddComponent<Animator>();
+  a->SetController(c);
+  tw.Step();
+  EXPECT_EQ(a->currentStateName(), "Idle_Down");
+  struct Case {
+    int orientation;
+    float speed;
+    const char* state;
+    const char* frame;
+  };
+  for (const Case& k : {Case{2, 0.03f, "Walk_Left", "Left_"}, Case{2, 0, "Idle_Left", "Left_0"},
+                        Case{0, 0.03f, "Walk_Up", "Up_"}, Case{6, 0, "Idle_Right", "Right_0"},
+                        Case{4, 0.03f, "Walk_Down", "Down_"}}) {
+    a->SetInteger("orientation", k.orientation);
+    a->SetFloat("speed", k.speed);
+    tw.Step(2);
+    EXPECT_EQ(a->currentStateName(), k.state);
+    ASSERT_TRUE(r->sprite);
+    EXPECT_EQ(r->sprite->name.rfind(k.frame, 0), 0u) << r->sprite->name;
+  }
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_EQ(Sprites::LoadAll("Characters/chara_0" + std::to_string(n) + "/spritesheet").size(), 16u);
 }
 
 }  // namespace

@@ -54,6 +54,26 @@ def controller(path, c):
     }
 
 
+def walker_controller(c):
+    """Idle and walk in four directions, chosen by "orientation" (0 up, 2 left,
+    4 down, 6 right) and whether "speed" (distance moved in a physics step) is
+    above nothing."""
+    states, transitions = [], []
+    moving = c.get("moving", 0.0001)
+    for code, d in ((0, "Up"), (2, "Left"), (4, "Down"), (6, "Right")):
+        states.append({"name": "Idle_" + d, "frames": [d + "_0"]})
+        states.append({"name": "Walk_" + d, "fps": c.get("fps", 8), "frames": ["%s_%d" % (d, i) for i in range(4)]})
+        face = {"parameter": "orientation", "mode": "Equals", "threshold": code}
+        transitions.append({"from": "*", "to": "Walk_" + d, "canTransitionToSelf": False,
+                            "conditions": [face, {"parameter": "speed", "mode": "Greater", "threshold": moving}]})
+        transitions.append({"from": "*", "to": "Idle_" + d, "canTransitionToSelf": False,
+                            "conditions": [face, {"parameter": "speed", "mode": "Less", "threshold": moving}]})
+    return {"sheet": c["sheet"], "fps": 4,
+            "parameters": [{"name": "speed", "type": "float", "default": 0},
+                           {"name": "orientation", "type": "int", "default": 4}],
+            "defaultState": "Idle_Down", "states": states, "transitions": transitions}
+
+
 def picture(frame):
     """The idle frame on a square canvas, feet on the bottom edge."""
     b = frame.bounds()
@@ -84,6 +104,15 @@ def build(out, recipe):
             sheet.add(name, picture(frames[0]), alias=path)
     for folder in sorted(pictures):
         out.add_sheet(pictures[folder])
+    by_name = {f["name"]: f for f in figs}
+    for path, w in sorted(recipe.get("walkers", {}).items()):
+        frames, pivot = figures.draw_walker(by_name[w["like"]]["look"] if "like" in w else w["look"])
+        sheet = Sheet(path, frames[0][1].w * 4)
+        for name, img in frames:
+            sheet.add(name, img, pivot=pivot)
+        out.add_sheet(sheet)
+    for path, c in sorted(recipe.get("walkerControllers", {}).items()):
+        out.add_json(path + ".controller.json", walker_controller(c))
     for path, c in sorted(recipe["controllers"].items()):
         if c["sheet"] not in out.sheets:
             raise ValueError("%s: no body sheet %s" % (path, c["sheet"]))

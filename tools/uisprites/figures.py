@@ -979,6 +979,109 @@ def serpent(look, frame):
     return settle(m)
 
 
+# --- four-way walkers ----------------------------------------------------------
+
+WALK_DIRS = ["Down", "Up", "Left", "Right"]
+
+
+def walker(look, direction, i):
+    """A person seen from the front, the back or the side, in a four-step walk."""
+    if direction in ("Left", "Right"):
+        m = humanoid(dict(look, weapon=None, offhand=None), "Run_%d" % i if i else "Idle_0")
+        return m.flipped() if direction == "Right" else m
+    b = dict(BUILDS[look.get("build", "normal")])
+    b.update(look.get("dims", {}))
+    m = Mat(W, H)
+    top, legs_m, boots = look.get("top", "blue"), look.get("legs", "brown"), look.get("boots", "leather")
+    skin = look.get("skin", "skin")
+    face = look.get("face", skin)
+    hands = look.get("hands", skin)
+    sleeve = look.get("sleeve", top)
+    lift = [(0, 0), (1, 0), (0, 0), (0, 1)][i]
+    bob = -1 if i in (1, 3) else 0
+    lh, tw, th, hw, hh, lw, aw = b["lh"], b["tw"], b["th"], b["hw"], b["hh"], b["lw"], b["aw"]
+    body_y = GY - lh + bob
+    tx0, ty0 = CX - tw // 2, body_y - th
+    hx0, hy0 = CX - hw // 2, ty0 - hh + 1
+    cape = look.get("cape")
+    if cape and direction == "Up":
+        pass
+    # Legs side by side, one lifted a step.
+    for k, (x, up) in enumerate(((CX - lw - 0, lift[0]), (CX, lift[1]))):
+        m.rect(x, body_y, lw, lh - up, legs_m + ".lg%d" % k)
+        m.rect(x, GY - up - min(2, lh - up), lw, min(2, lh - up), boots + ".bt%d" % k)
+    if look.get("robe"):
+        rl = look.get("robeLength", lh - 1)
+        m.poly([(tx0, ty0), (tx0 + tw, ty0), (tx0 + tw + 1, body_y + rl), (tx0 - 1, body_y + rl)], look["robe"] + ".rb")
+    m.rect(tx0, ty0, tw, th, top + ".t")
+    if look.get("armor"):
+        m.rect(tx0, ty0, tw, th - 2, look["armor"] + ".ar")
+    if look.get("belt"):
+        m.rect(tx0, body_y - 1, tw, 1, look["belt"] + "!.bl")
+    # Arms at the sides, swinging a pixel with the steps.
+    swing = [0, 1, 0, -1][i]
+    for k, (x, dy) in enumerate(((tx0 - aw, swing), (tx0 + tw, -swing))):
+        m.rect(x, ty0 + 1, aw, b["al"] - 1 + dy, sleeve + ".a%d" % k)
+        m.rect(x, ty0 + b["al"] + dy, aw, 1, hands + ".h%d" % k)
+    if cape and direction == "Up":
+        m.rect(tx0, ty0, tw, th + lh - 2, cape + ".cp")
+    # Head: the face from the front, hair all over it from the back.
+    m.rect(hx0, hy0, hw, hh, face + ".hd")
+    for cx, cy in ((hx0, hy0), (hx0 + hw - 1, hy0), (hx0, hy0 + hh - 1), (hx0 + hw - 1, hy0 + hh - 1)):
+        m.clear(cx, cy)
+    hair = look.get("hair")
+    hat = look.get("hat")
+    hcol = hair[1] if hair else None
+    if hair and hair[0] != "bald":
+        m.rect(hx0, hy0 - 1, hw, 3, hcol + ".hr")
+        m.rect(hx0, hy0, 1, 4, hcol + ".hr")
+        m.rect(hx0 + hw - 1, hy0, 1, 4, hcol + ".hr")
+        if hair[0] in ("long", "pony", "bob"):
+            m.rect(hx0 - 1, hy0 + 2, 1, hh - 1, hcol + ".hr")
+            m.rect(hx0 + hw, hy0 + 2, 1, hh - 1, hcol + ".hr")
+        if direction == "Up":
+            m.rect(hx0, hy0, hw, hh - 1, hcol + ".hr")
+    if hat:
+        kind, col = hat[0], hat[1]
+        if kind in ("wizard", "witch"):
+            brim = 3 if kind == "witch" else 2
+            m.rect(hx0 - brim, hy0, hw + 2 * brim, 2, col + ".ht")
+            m.poly([(hx0 + 0.5, hy0 + 0.5), (hx0 + hw - 0.5, hy0 + 0.5), (CX + 1, hy0 - 9), (CX - 1, hy0 - 9)], col + ".ht")
+            if len(hat) > 2:
+                m.rect(hx0, hy0 - 1, hw, 1, hat[2] + "!.hb")
+        elif kind in ("helmet", "cap", "hood", "bandana", "tophat"):
+            m.rect(hx0 - (kind == "helmet" or kind == "hood"), hy0 - 1, hw + 2 * (kind in ("helmet", "hood")), 3,
+                   col + ".ht")
+            if kind == "hood":
+                m.rect(hx0 - 1, hy0, 2, hh, col + ".ht")
+                m.rect(hx0 + hw - 1, hy0, 2, hh, col + ".ht")
+            if kind == "tophat":
+                m.rect(hx0 + 1, hy0 - 5, hw - 2, 5, col + ".ht")
+            if direction == "Up":
+                m.rect(hx0, hy0, hw, hh - 2, col + ".ht")
+        elif kind == "crown":
+            m.rect(hx0 + 1, hy0 - 2, hw - 2, 2, col + ".ht")
+    if direction == "Down":
+        ey = hy0 + hh - 4
+        ec = "=" + look.get("eyes", "ink")
+        m.rect(hx0 + 2, ey - 1, 1, 2, ec)
+        m.rect(hx0 + hw - 3, ey - 1, 1, 2, ec)
+        if look.get("beard"):
+            m.rect(hx0 + 1, hy0 + hh - 2, hw - 2, look.get("beardLength", 3), look["beard"] + ".bd")
+    return m
+
+
+def draw_walker(look):
+    """Frames <Dir>_0-3 for the four directions, one size, feet at the pivot."""
+    mats = [(d, i, walker(look, d, i)) for d in WALK_DIRS for i in range(4)]
+    imgs = [(("%s_%d" % (d, i)), mt.render()) for d, i, mt in mats]
+    boxes = [im.bounds() for _, im in imgs]
+    half = max(max(CX - b[0] for b in boxes), max(b[2] - CX for b in boxes))
+    y0 = min(b[1] for b in boxes)
+    frames = [(n, im.crop(CX - half, y0, 2 * half, GY + 1 - y0)) for n, im in imgs]
+    return frames, (0.5, 0.0)
+
+
 RIGS = {"humanoid": humanoid, "quadruped": quadruped, "crawler": crawler, "blob": blob, "tree": tree,
         "serpent": serpent}
 
