@@ -129,7 +129,9 @@ Page IconsPage() {
   auto onSlot = [&](SpritePtr slot, SpritePtr icon) {
     auto [x, y] = shelf.Next(20, 20);
     Put(page, slot, x, y);
-    if (icon) Put(page, icon, x + (20 - static_cast<int>(icon->rect.width)) / 2, y + (20 - static_cast<int>(icon->rect.height)) / 2);
+    if (icon)
+      Put(page, icon, x + (20 - static_cast<int>(icon->rect.width)) / 2,
+          y + (20 - static_cast<int>(icon->rect.height)) / 2);
   };
   shelf.Heading("Sprites/Icons/Item (on their tier frames)");
   for (auto& row : TableRows("Items"))
@@ -148,10 +150,10 @@ Page IconsPage() {
   };
   for (auto& row : TableRows("Magics")) magic(row.value("Icon", ""), row.value("Tier", ""));
   for (auto& row : TableRows("MagicBuffs")) magic(row.value("Icon", ""), "Normal");
-  for (const char* sheet : {"Sprites/Icons/Currency", "Sprites/Icons/Action", "Sprites/Icons/Menu",
-                            "Sprites/Icons/Slot", "Sprites/Icons/Misc", "Sprites/Shop", "Sprites/Pictures/Character",
-                            "Sprites/Pictures/ShapeChange", "Sprites/Pictures/Friend", "Sprites/UI/Hud",
-                            "Sprites/UI/Widgets", "Sprites/UI/Popup"}) {
+  for (const char* sheet :
+       {"Sprites/Icons/Currency", "Sprites/Icons/Action", "Sprites/Icons/Menu", "Sprites/Icons/Slot",
+        "Sprites/Icons/Misc", "Sprites/Shop", "Sprites/Pictures/Character", "Sprites/Pictures/ShapeChange",
+        "Sprites/Pictures/Friend", "Sprites/UI/Hud", "Sprites/UI/Widgets", "Sprites/UI/Popup"}) {
     shelf.Heading(sheet);
     for (auto& s : Sprites::LoadAll(sheet)) {
       auto [x, y] = shelf.Next(static_cast<int>(s->rect.width), static_cast<int>(s->rect.height));
@@ -192,7 +194,8 @@ Page MapsPage() {
     auto [x0, y0] = shelf.Next(mw, mh);
     for (int y = 0; y < layout->height; ++y)
       for (int x = 0; x < layout->width; ++x)
-        if (!layout->tile(x, y).empty()) Put(page, Sprites::Find(layout->tileset, layout->tile(x, y)), x0 + x * 16, y0 + y * 16);
+        if (!layout->tile(x, y).empty())
+          Put(page, Sprites::Find(layout->tileset, layout->tile(x, y)), x0 + x * 16, y0 + y * 16);
     auto props = layout->props;
     std::stable_sort(props.begin(), props.end(), [](const MapProp& a, const MapProp& b) { return a.y < b.y; });
     for (auto& p : props) {
@@ -244,8 +247,8 @@ void Show(const Page& page) {
   for (const auto& p : page.sprites) {
     auto* go = w.CreateGameObject(p.sprite->name);
     float sw = p.sprite->rect.width, sh = p.sprite->rect.height;
-    go->transform()->SetPosition(Vec3{(p.x + p.sprite->pivot.x * sw) / 16.f,
-                                      (ph - p.y - sh + p.sprite->pivot.y * sh) / 16.f, 0});
+    go->transform()->SetPosition(
+        Vec3{(p.x + p.sprite->pivot.x * sw) / 16.f, (ph - p.y - sh + p.sprite->pivot.y * sh) / 16.f, 0});
     auto* r = go->AddComponent<SpriteRenderer>();
     r->sprite = p.sprite;
     r->sortByY = false;

@@ -128,8 +128,8 @@ void BuildDevScene() {
   SpriteObject("Chest", Sprites::Find("Sprites/Tiles/Common", "Chest_Closed"), {26, 15.1f});
   GameObject* slime =
       SpriteObject("Slime", Sprites::Find("Sprites/Body/Monster/Tamberly/GreenSlime", "Idle_0"), {28, 12.8f});
-  GameObject* hero =
-      SpriteObject("Hero", Sprites::Find("Sprites/Body/ShapeChange/Default/Hero", "Idle_0"), {kMapW / 2.f, kMapH / 2.f});
+  GameObject* hero = SpriteObject("Hero", Sprites::Find("Sprites/Body/ShapeChange/Default/Hero", "Idle_0"),
+                                  {kMapW / 2.f, kMapH / 2.f});
   HealthBar(hero, 0.8f, 1.8f);
   HealthBar(slime, 0.35f, 1.1f);
 

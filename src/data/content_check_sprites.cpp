@@ -8,7 +8,7 @@ namespace {
 
 // Icons the rules load by a fixed path rather than from a table row.
 constexpr const char* kFixedSprites[] = {
-    "Sprites/Icons/Currency/Gold", "Sprites/Icons/Currency/Gem",     "Sprites/Icons/Action/Dialog",
+    "Sprites/Icons/Currency/Gold",     "Sprites/Icons/Currency/Gem",  "Sprites/Icons/Action/Dialog",
     "Sprites/Icons/Action/TresureBox", "Sprites/Icons/Action/Attack", "Sprites/Icons/Action/Gate",
     "Sprites/Icons/icon_itemicon_map", "Sprites/Character/Sword",
 };
@@ -25,8 +25,7 @@ std::vector<std::string> CheckSprites(const MasterTables& tables, const std::str
       problems.push_back(std::string(table) + " row " + std::to_string(row) + " column " + column + ": no sprite " +
                          path);
   };
-  auto rows = [&](const char* table, const auto& entities, const char* column, const std::string& folder,
-                  auto value) {
+  auto rows = [&](const char* table, const auto& entities, const char* column, const std::string& folder, auto value) {
     for (size_t i = 0; i < entities.size(); ++i) need(table, i, column, folder, value(entities[i]));
   };
   rows("Items", tables.Items.Entities, "Icon", "Sprites/Icons/Item/", [](auto& r) { return r.Icon; });

@@ -115,9 +115,9 @@ TEST(CharacterArt, WalkersFaceWhereOrientationPoints) {
     const char* state;
     const char* frame;
   };
-  for (const Case& k : {Case{2, 0.03f, "Walk_Left", "Left_"}, Case{2, 0, "Idle_Left", "Left_0"},
-                        Case{0, 0.03f, "Walk_Up", "Up_"}, Case{6, 0, "Idle_Right", "Right_0"},
-                        Case{4, 0.03f, "Walk_Down", "Down_"}}) {
+  for (const Case& k :
+       {Case{2, 0.03f, "Walk_Left", "Left_"}, Case{2, 0, "Idle_Left", "Left_0"}, Case{0, 0.03f, "Walk_Up", "Up_"},
+        Case{6, 0, "Idle_Right", "Right_0"}, Case{4, 0.03f, "Walk_Down", "Down_"}}) {
     a->SetInteger("orientation", k.orientation);
     a->SetFloat("speed", k.speed);
     tw.Step(2);

@@ -78,7 +78,8 @@ const SpriteAtlasEntry* SpriteAtlas::Find(const std::string& path) const {
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-SpritePathCheck::SpritePathCheck(std::string assetsRoot) : root_(std::move(assetsRoot)), atlas_(SpriteAtlas::Load(root_)) {}
+SpritePathCheck::SpritePathCheck(std::string assetsRoot)
+    : root_(std::move(assetsRoot)), atlas_(SpriteAtlas::Load(root_)) {}
 
 bool SpritePathCheck::Resolves(const std::string& path) {
   std::error_code ec;
