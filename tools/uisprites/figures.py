@@ -378,8 +378,11 @@ def _head(m, look, b, x0, y0, p):
             m.put(base + (0 if out < 0 else 1) + out, y0 - 3, col)
     if look.get("bigHorns"):
         col = look["bigHorns"]
-        m.poly([(x0 + 1, y0 + 1), (x0 + 3, y0 + 1), (x0 - 2, y0 - 6), (x0 - 3, y0 - 5)], col + ".hn")
-        m.poly([(x0 + hw - 3, y0 + 1), (x0 + hw - 1, y0 + 1), (x0 + hw + 3, y0 - 6), (x0 + hw + 1, y0 - 6)], col + ".hn")
+        # Thick horns that sweep out and up from the corners of the head.
+        m.poly([(x0 - 0.5, y0 + 1.5), (x0 + 3.5, y0 + 0.5), (x0 + 0.5, y0 - 3.5), (x0 - 2.5, y0 - 7.5),
+                (x0 - 3.5, y0 - 2.5)], col + ".hn")
+        m.poly([(x0 + hw + 0.5, y0 + 1.5), (x0 + hw - 3.5, y0 + 0.5), (x0 + hw - 0.5, y0 - 3.5),
+                (x0 + hw + 2.5, y0 - 7.5), (x0 + hw + 3.5, y0 - 2.5)], col + ".hn2")
     # Face: eyes near the front (left), a mouth below.
     ey = y0 + hh - 4 - look.get("eyeUp", 0)
     ex = x0 + 1 + (1 if look.get("snout") else 0)
@@ -465,8 +468,6 @@ def humanoid(look, frame):
     m.line(shoulder_b[0], shoulder_b[1], bx, by, sleeve + "~.ab", width=b["aw"])
     m.rect(bx, by, b["aw"], b["aw"], hands + "~.hb")
     offhand = look.get("offhand")
-    if offhand and not p["lying"]:
-        weapon(m, offhand, int(bx) - 2, int(by) - 1, 0, look)
 
     # Legs.
     robe = look.get("robe")
@@ -526,6 +527,10 @@ def humanoid(look, frame):
 
     # Head.
     _head(m, look, b, hx0, hy0, p)
+
+    # What the back hand holds shows in front of the body (a shield, a book).
+    if offhand and not (p["lying"] or p["kneel"]):
+        weapon(m, offhand, tx0 + tw // 2, ty0 + th // 2 + 1, 0, look)
 
     # Front arm and what it holds.
     sh = (shoulder_f[0], shoulder_f[1])
