@@ -88,7 +88,6 @@ def picture(frame):
 def build(out, recipe):
     figs = looks(recipe)
     pictures = {}   # one sheet per folder of the paths the game loads, sprites named like loose files
-    made = {}
     for fig in figs:
         if fig["controller"] not in recipe["controllers"]:
             raise ValueError("%s: no controller %s" % (fig["name"], fig["controller"]))
@@ -97,7 +96,6 @@ def build(out, recipe):
         for name, img in zip(figures.FRAMES, frames):
             sheet.add(name, img, pivot=pivot)
         out.add_sheet(sheet)
-        made[fig["name"]] = frames
         for path in fig.get("pictures", []):
             folder, name = path[len("Sprites/"):].rsplit("/", 1)
             sheet = pictures.setdefault(folder, Sheet(PICTURES + folder, 256))

@@ -24,6 +24,14 @@ def fade(t):
     return max(40, int(255 * (1 - t * t)))
 
 
+def faded(img, alpha):
+    """The image with every visible pixel at one alpha."""
+    for i, p in enumerate(img.px):
+        if p[3]:
+            img.px[i] = p[:3] + (alpha,)
+    return img
+
+
 def spark(r, n, t, rng):
     size = r["size"]
     img = Image(size, size)
@@ -74,11 +82,7 @@ def burst(r, n, t, rng):
     inner = Image(size, size)
     inner.disc(c, c, c * 0.35 * (1 - t), ramp[3])
     img.blit(inner, 0, 0)
-    if t >= 0.75:
-        for i, p in enumerate(img.px):
-            if p[3]:
-                img.px[i] = p[:3] + (150,)
-    return img
+    return faded(img, 150) if t >= 0.75 else img
 
 
 def pillar(r, n, t, rng):
@@ -173,11 +177,7 @@ def bolt(r, n, t, rng):
             m.line(x, y, bx, y + 3, r["colour"] + "!.f")
         prev = (x, y)
     img = m.render(outline=True, outline_colour=tones(r["colour"])[0])
-    if n == 2:
-        for i, p in enumerate(img.px):
-            if p[3]:
-                img.px[i] = p[:3] + (140,)
-    return img
+    return faded(img, 140) if n == 2 else img
 
 
 def flame(r, n, t, rng):
@@ -207,11 +207,7 @@ def shards(r, n, t, rng):
     if t < 0.3:
         m.ellipse(c, c, 2, 2, r["colour"] + "^.c")
     img = m.render(outline=True, outline_colour=tones(r["colour"])[0])
-    if t > 0.7:
-        for i, p in enumerate(img.px):
-            if p[3]:
-                img.px[i] = p[:3] + (160,)
-    return img
+    return faded(img, 160) if t > 0.7 else img
 
 
 def swirl(r, n, t, rng):
@@ -302,12 +298,7 @@ def crater(r, n, t, rng):
     for k in range(6):
         x, y = rng.uniform(3, w - 3), rng.uniform(2, h - 2)
         m.put(x, y, "=" + (r["ember"] if t < 0.5 else tones(r["colour"])[0]))
-    img = m.render(outline=False)
-    a = int(255 * (1 - t * 0.7))
-    for i, p in enumerate(img.px):
-        if p[3]:
-            img.px[i] = p[:3] + (a,)
-    return img
+    return faded(m.render(outline=False), int(255 * (1 - t * 0.7)))
 
 
 KINDS = {"spark": spark, "flash": flash, "burst": burst, "pillar": pillar, "banner": banner, "flare": flare,

@@ -396,7 +396,8 @@ def _head(m, look, b, x0, y0, p):
     elif p["eyes"] == "shut":
         m.put(ex, ey, "=ink")
         m.put(ex + 3, ey, "=ink")
-        m.put(ex - 1, ey, "=ink") if not look.get("snout") else None
+        if not look.get("snout"):
+            m.put(ex - 1, ey, "=ink")
     else:
         m.rect(ex, ey - 1, 1, 2, ec)
         m.rect(ex + 3, ey - 1, 1, 2, ec)
@@ -538,9 +539,9 @@ def humanoid(look, frame):
     held = look.get("weapon")
     if p["kneel"] or p["lying"]:
         held = None if look.get("dropWeapon", True) else held
-    wangle = p["wangle"] if p["wangle"] is not None else p["arm"] + look.get("holdAngle", 150) - 180 + 180
-    if p["wangle"] is None:
-        # At rest a weapon points up and a little forward, a bow stands upright.
+    # At rest a weapon points up and a little forward, a bow stands upright.
+    wangle = p["wangle"]
+    if wangle is None:
         wangle = {"bow": 90, "shield": 0}.get(held, look.get("restAngle", 165))
     behind = held in ("staff", "orbstaff", "spear", "trident", "scythe") and p["wangle"] is None
     if behind:
@@ -1009,8 +1010,6 @@ def walker(look, direction, i):
     tx0, ty0 = CX - tw // 2, body_y - th
     hx0, hy0 = CX - hw // 2, ty0 - hh + 1
     cape = look.get("cape")
-    if cape and direction == "Up":
-        pass
     # Legs side by side, one lifted a step.
     for k, (x, up) in enumerate(((CX - lw - 0, lift[0]), (CX, lift[1]))):
         m.rect(x, body_y, lw, lh - up, legs_m + ".lg%d" % k)

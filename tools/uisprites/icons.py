@@ -5,8 +5,8 @@ import json
 import os
 
 from pack import Sheet
-from raster import Image, Mat
-from ui import spec
+from raster import PAL, Image, Mat
+from ui import clear_corners, spec
 
 
 def table(tables, name):
@@ -62,21 +62,19 @@ class Painter:
         return None
 
 
-def slot_sprites(r, painter):
+def slot_sprites(r):
     """Tier frames, focus, cooldown and buff backgrounds: frames drawn from rules."""
     s = r["slot"]
     out = []
     for tier, ramp in r["tiers"].items():
-        tones = painter_ramp(ramp)
+        tones = PAL.ramps[ramp]
         img = Image(20, 20)
         img.rect(0, 0, 20, 20, spec(s["frame"]))
         img.rect(1, 1, 18, 18, tones[3])
         img.rect(2, 2, 17, 17, tones[1])
         img.rect(2, 2, 16, 16, tones[2])
         img.rect(3, 3, 14, 14, spec(s["fill"]))
-        for x, y in ((0, 0), (19, 0), (0, 19), (19, 19)):
-            img.px[y * 20 + x] = (0, 0, 0, 0)
-        out.append(("Tier_" + tier, img))
+        out.append(("Tier_" + tier, clear_corners(img)))
     img = Image(20, 20)
     for i in range(20):
         for (x, y) in ((i, 0), (i, 19), (0, i), (19, i)):
@@ -89,21 +87,14 @@ def slot_sprites(r, painter):
     img.rect(0, 0, 16, 16, spec(s["cooldown"]))
     out.append(("Cooldown", img))
     for name, ramp in s["buffs"].items():
-        tones = painter_ramp(ramp)
+        tones = PAL.ramps[ramp]
         img = Image(18, 18)
         img.rect(0, 0, 18, 18, "ink")
         img.rect(1, 1, 16, 16, tones[2])
         img.rect(2, 2, 15, 15, tones[0])
         img.rect(2, 2, 14, 14, tones[1])
-        for x, y in ((0, 0), (17, 0), (0, 17), (17, 17)):
-            img.px[y * 18 + x] = (0, 0, 0, 0)
-        out.append((name, img))
+        out.append((name, clear_corners(img)))
     return out
-
-
-def painter_ramp(ramp):
-    from raster import PAL
-    return PAL.ramps[ramp]
 
 
 def build(out, recipe, shop, tables):
@@ -139,7 +130,7 @@ def build(out, recipe, shop, tables):
             alias = binds.get("alias", path + "/" + name)
             sheet.add(name, p.icon(binds, where=path + "/" + name), alias=alias)
         if path == "Sprites/Icons/Slot":
-            for name, img in slot_sprites(recipe, p):
+            for name, img in slot_sprites(recipe):
                 sheet.add(name, img, alias=path + "/" + name)
         out.add_sheet(sheet)
 

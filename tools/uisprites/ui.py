@@ -11,6 +11,12 @@ def spec(c):
     return colour(c)
 
 
+def clear_corners(img):
+    for x, y in ((0, 0), (img.w - 1, 0), (0, img.h - 1), (img.w - 1, img.h - 1)):
+        img.px[y * img.w + x] = CLEAR
+    return img
+
+
 def box(r):
     w, h = r["w"], r["h"]
     img = Image(w, h)
@@ -21,10 +27,7 @@ def box(r):
     img.rect(2, 2, w - 4, h - 4, spec(r["fill"]))
     if inset > 2:
         img.rect(inset, inset, w - 2 * inset, h - 2 * inset, spec(r["fill"]))
-    if not r.get("square"):
-        for x, y in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
-            img.px[y * w + x] = CLEAR
-    return img
+    return img if r.get("square") else clear_corners(img)
 
 
 def window(r):
@@ -72,9 +75,7 @@ def button(r):
             else:
                 c = r["body"]
             img.set(x, y, spec(c))
-    for x, y in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
-        img.px[y * w + x] = CLEAR
-    return img
+    return clear_corners(img)
 
 
 def ring(r):
@@ -125,9 +126,7 @@ def bar(r):
         # A coloured cap at the left end tells the bars apart at a glance.
         img.rect(1, 1, 3, h - 2, spec(r["cap"]))
         img.rect(1, 1, 3, 1, spec(r["capLight"]))
-    for x, y in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
-        img.px[y * w + x] = CLEAR
-    return img
+    return clear_corners(img)
 
 
 def fill(r):
