@@ -101,7 +101,8 @@ SpritePtr Sprites::Load(const std::string& path) {
   auto& s = Sheet(path);
   if (!s.empty()) return s.front();
   // A packed sprite: the atlas index names the sheet and entry that hold it.
-  if (const SpriteAtlasEntry* e = SpriteAtlas::Current().Find(path)) return Find(e->sheet, e->name);
+  auto atlas = SpriteAtlas::Current();
+  if (const SpriteAtlasEntry* e = atlas->Find(path)) return Find(e->sheet, e->name);
   return nullptr;
 }
 

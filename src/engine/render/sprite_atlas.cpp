@@ -48,7 +48,7 @@ namespace {
 struct AtlasCache {
   std::mutex mutex;
   std::string root;
-  std::optional<SpriteAtlas> atlas;
+  std::shared_ptr<const SpriteAtlas> atlas;
 };
 AtlasCache& TheAtlasCache() {
   static AtlasCache c;
@@ -56,15 +56,15 @@ AtlasCache& TheAtlasCache() {
 }
 }  // namespace
 
-const SpriteAtlas& SpriteAtlas::Current() {
+std::shared_ptr<const SpriteAtlas> SpriteAtlas::Current() {
   auto& c = TheAtlasCache();
   std::lock_guard lock(c.mutex);
   std::string root = Assets::Root();
   if (!c.atlas || c.root != root) {
-    c.atlas = Load(root);
+    c.atlas = std::make_shared<const SpriteAtlas>(Load(root));
     c.root = root;
   }
-  return *c.atlas;
+  return c.atlas;
 }
 
 void SpriteAtlas::ClearCache() {

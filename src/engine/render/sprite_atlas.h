@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,7 +30,7 @@ class SpriteAtlas {
   // index is logged and read as empty.
   static SpriteAtlas Load(const std::string& assetsRoot);
   // The index of the current assets root, read once per root.
-  static const SpriteAtlas& Current();
+  static std::shared_ptr<const SpriteAtlas> Current();
   static void ClearCache();
 
   const SpriteAtlasEntry* Find(const std::string& path) const;
