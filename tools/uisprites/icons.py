@@ -6,7 +6,7 @@ import os
 
 from pack import Sheet
 from raster import PAL, Image, Mat
-from ui import clear_corners, spec
+from ui import clear_corners, rgba
 
 
 def table(tables, name):
@@ -69,22 +69,22 @@ def slot_sprites(r):
     for tier, ramp in r["tiers"].items():
         tones = PAL.ramps[ramp]
         img = Image(20, 20)
-        img.rect(0, 0, 20, 20, spec(s["frame"]))
+        img.rect(0, 0, 20, 20, rgba(s["frame"]))
         img.rect(1, 1, 18, 18, tones[3])
         img.rect(2, 2, 17, 17, tones[1])
         img.rect(2, 2, 16, 16, tones[2])
-        img.rect(3, 3, 14, 14, spec(s["fill"]))
+        img.rect(3, 3, 14, 14, rgba(s["fill"]))
         out.append(("Tier_" + tier, clear_corners(img)))
     img = Image(20, 20)
     for i in range(20):
         for (x, y) in ((i, 0), (i, 19), (0, i), (19, i)):
             if i < 6 or i > 13:
-                img.set(x, y, spec(s["focus"]))
+                img.set(x, y, rgba(s["focus"]))
     for (x, y) in ((1, 1), (18, 1), (1, 18), (18, 18)):
-        img.set(x, y, spec(s["focus"]))
+        img.set(x, y, rgba(s["focus"]))
     out.append(("Focus", img))
     img = Image(16, 16)
-    img.rect(0, 0, 16, 16, spec(s["cooldown"]))
+    img.rect(0, 0, 16, 16, rgba(s["cooldown"]))
     out.append(("Cooldown", img))
     for name, ramp in s["buffs"].items():
         tones = PAL.ramps[ramp]

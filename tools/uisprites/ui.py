@@ -3,7 +3,7 @@ from pack import Sheet
 from raster import CLEAR, Image, Mat, colour
 
 
-def spec(c):
+def rgba(c):
     """"name" or "name@alpha" -> an RGBA colour of the palette."""
     if "@" in c:
         name, alpha = c.split("@")
@@ -20,13 +20,13 @@ def clear_corners(img):
 def box(r):
     w, h = r["w"], r["h"]
     img = Image(w, h)
-    img.rect(0, 0, w, h, spec(r["outline"]))
-    img.rect(1, 1, w - 2, h - 2, spec(r["light"]))
-    img.rect(2, 2, w - 3, h - 3, spec(r["shade"]))
+    img.rect(0, 0, w, h, rgba(r["outline"]))
+    img.rect(1, 1, w - 2, h - 2, rgba(r["light"]))
+    img.rect(2, 2, w - 3, h - 3, rgba(r["shade"]))
     inset = r.get("inset", 2)
-    img.rect(2, 2, w - 4, h - 4, spec(r["fill"]))
+    img.rect(2, 2, w - 4, h - 4, rgba(r["fill"]))
     if inset > 2:
-        img.rect(inset, inset, w - 2 * inset, h - 2 * inset, spec(r["fill"]))
+        img.rect(inset, inset, w - 2 * inset, h - 2 * inset, rgba(r["fill"]))
     return img if r.get("square") else clear_corners(img)
 
 
@@ -48,16 +48,16 @@ def window(r):
                 c = r[ring_colours[ring]]
             else:
                 c = r["fill"]
-            img.set(x, y, spec(c))
+            img.set(x, y, rgba(c))
     # Rounded outer corners and a rivet in each corner of the wooden band.
     for cx, cy in ((0, 0), (size - 1, 0), (0, size - 1), (size - 1, size - 1)):
         sx, sy = (1 if cx == 0 else -1), (1 if cy == 0 else -1)
         img.px[cy * size + cx] = CLEAR
-        img.set(cx + sx, cy + sy, spec(r["outline"]))
+        img.set(cx + sx, cy + sy, rgba(r["outline"]))
         rx, ry = cx + 3 * sx, cy + 3 * sy
-        img.set(rx, ry, spec(r["trim"]))
-        img.set(rx + sx, ry, spec(r["trimShade"]))
-        img.set(rx, ry + sy, spec(r["trimShade"]))
+        img.set(rx, ry, rgba(r["trim"]))
+        img.set(rx + sx, ry, rgba(r["trimShade"]))
+        img.set(rx, ry + sy, rgba(r["trimShade"]))
     return img
 
 
@@ -74,7 +74,7 @@ def button(r):
                 c = r["shadow"]
             else:
                 c = r["body"]
-            img.set(x, y, spec(c))
+            img.set(x, y, rgba(c))
     return clear_corners(img)
 
 
@@ -82,23 +82,23 @@ def ring(r):
     img = Image(r["w"], r["h"])
     outer = r["outer"]
     if r.get("outline"):
-        img.disc(r["w"] / 2, r["h"] / 2, outer, spec(r["outline"]))
+        img.disc(r["w"] / 2, r["h"] / 2, outer, rgba(r["outline"]))
         outer -= 1
-    img.disc(r["w"] / 2, r["h"] / 2, outer, spec(r["rim"]))
-    img.disc(r["w"] / 2, r["h"] / 2, r["inner"], spec(r["fill"]))
+    img.disc(r["w"] / 2, r["h"] / 2, outer, rgba(r["rim"]))
+    img.disc(r["w"] / 2, r["h"] / 2, r["inner"], rgba(r["fill"]))
     return img
 
 
 def knob(r):
     img = Image(r["w"], r["h"])
-    img.disc(r["w"] / 2, r["h"] / 2, r["r"], spec(r["rim"]))
-    img.disc(r["w"] / 2 - 1, r["h"] / 2 - 1, r["r"] - 3, spec(r["fill"]))
+    img.disc(r["w"] / 2, r["h"] / 2, r["r"], rgba(r["rim"]))
+    img.disc(r["w"] / 2 - 1, r["h"] / 2 - 1, r["r"] - 3, rgba(r["fill"]))
     return img
 
 
 def solid(r):
     img = Image(r["w"], r["h"])
-    img.rect(0, 0, r["w"], r["h"], spec(r["colour"]))
+    img.rect(0, 0, r["w"], r["h"], rgba(r["colour"]))
     return img
 
 
@@ -118,23 +118,23 @@ def bar(r):
     """A bar frame: outline, a dark well and a lit top edge; the fill goes inside."""
     w, h = r["w"], r["h"]
     img = Image(w, h)
-    img.rect(0, 0, w, h, spec(r["outline"]))
-    img.rect(1, 1, w - 2, h - 2, spec(r["rim"]))
-    img.rect(2, 2, w - 4, h - 4, spec(r["well"]))
-    img.rect(2, 1, w - 4, 1, spec(r["light"]))
+    img.rect(0, 0, w, h, rgba(r["outline"]))
+    img.rect(1, 1, w - 2, h - 2, rgba(r["rim"]))
+    img.rect(2, 2, w - 4, h - 4, rgba(r["well"]))
+    img.rect(2, 1, w - 4, 1, rgba(r["light"]))
     if r.get("cap"):
         # A coloured cap at the left end tells the bars apart at a glance.
-        img.rect(1, 1, 3, h - 2, spec(r["cap"]))
-        img.rect(1, 1, 3, 1, spec(r["capLight"]))
+        img.rect(1, 1, 3, h - 2, rgba(r["cap"]))
+        img.rect(1, 1, 3, 1, rgba(r["capLight"]))
     return clear_corners(img)
 
 
 def fill(r):
     w, h = r["w"], r["h"]
     img = Image(w, h)
-    img.rect(0, 0, w, h, spec(r["colour"]))
-    img.rect(0, 0, w, 1, spec(r["light"]))
-    img.rect(0, h - 1, w, 1, spec(r["shade"]))
+    img.rect(0, 0, w, h, rgba(r["colour"]))
+    img.rect(0, 0, w, 1, rgba(r["light"]))
+    img.rect(0, h - 1, w, 1, rgba(r["shade"]))
     return img
 
 
