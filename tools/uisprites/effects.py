@@ -251,7 +251,13 @@ def wisps(r, n, t, rng):
             y = h - 2 - s - t * h * 0.6
             x = x0 + math.sin(s * 0.7 + t * 6 + k) * 1.5
             if 0 <= y < h:
-                img.set(int(x), int(y), ramp[3] if s < 2 else ramp[2], max(40, int(220 * (1 - s / 8.0) * (1 - t * 0.7))))
+                a = max(40, int(230 * ((s + 1) / 8.0) * (1 - t * 0.6)))
+                img.set(int(x), int(y), ramp[3] if s > 5 else ramp[2], a)
+                if s > 5:
+                    # A bright head two pixels wide, the tail thins out below it.
+                    img.set(int(x) + 1, int(y), ramp[3], a)
+                    img.set(int(x), int(y) - 1, ramp[3], a)
+                    img.set(int(x) + 1, int(y) - 1, "white", a)
     if r.get("glyph") == "cross":
         c = w // 2
         y = int(h * 0.5 - t * h * 0.3)
