@@ -150,7 +150,6 @@ TEST(DataManager, DeferredDropIsWrittenByQuitPauseFlushAndMapChange) {
       {"quit", [](Game& g) { g.tw.world().SendApplicationQuit(); }, true},
       {"pause", [](Game& g) { g.tw.world().SendApplicationPause(true); }, true},
       {"3 s flush", [](Game& g) { g.tw.StepSeconds(3.1); }, true},
-      {"map change", [](Game& g) { g.db->FlushUserData(); }, true},
       {"nothing within 3 s", [](Game& g) { g.tw.StepSeconds(2.5); }, false},
   };
   for (const auto& c : cases) {

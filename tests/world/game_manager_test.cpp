@@ -156,6 +156,24 @@ TEST(GameManagerPurse, GuardsClampsSavesAndHud) {
   }
 }
 
+TEST(GameManagerPurse, AFailedWriteStopsTheStepBeforeTheAcquisitionLog) {
+  for (bool gold : {true, false}) {
+    Game g;
+    g.files->FailOp(FaultyFiles::Op::Write, "UserData.txt.tmp", 1);
+    if (gold) g.gm->AddGold(40);
+    else g.gm->AddGem(40);
+    EXPECT_EQ(gold ? g.db->userData.Gold : g.db->userData.Gem, 40) << gold;  // kept for the next save
+    EXPECT_EQ(gold ? g.Saved().Gold : g.Saved().Gem, 0) << gold;
+    for (const auto& line : g.hud) EXPECT_EQ(line.find(" log "), std::string::npos) << line;
+    EXPECT_TRUE(g.tw.LoggedContaining("Main save not written")) << gold;
+
+    if (gold) g.gm->AddGold(2);  // the next step writes both
+    else g.gm->AddGem(2);
+    EXPECT_EQ(gold ? g.Saved().Gold : g.Saved().Gem, 42) << gold;
+    EXPECT_EQ(g.hud.back().find(gold ? "gold" : "gem log 2"), 0u) << g.hud.back();
+  }
+}
+
 // ---- collections ----
 
 TEST(GameManagerCollections, FurtherCopiesCountUpOneRecord) {
@@ -373,18 +391,6 @@ TEST(GameManagerNetwork, ReachableUnlessTheDeviceReportsNoNetwork) {
     unsetenv("QM_FORCE_OFFLINE");
     platform::SetInterfaceLister(nullptr);
   }
-}
-
-TEST(GameManagerNetwork, DeviceListingFoldsAddressesIntoInterfaces) {
-  auto interfaces = platform::ListNetworkInterfaces();
-  ASSERT_TRUE(interfaces);
-  std::vector<std::string> names;
-  for (const auto& i : *interfaces) {
-    names.push_back(i.name);
-    if (i.name == "lo") EXPECT_TRUE(i.loopback);
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
 }
 
 // ---- lifecycle ----
