@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/localization_manager.h"
 #include "data/record_json.h"
 #include "items/item_manager.h"
@@ -92,6 +94,23 @@ TEST(DataManager, NewGameBuildsTheStartingSaves) {
   }
   EXPECT_TRUE(g.tw.Logged("리셋 유저 데이터"));
   EXPECT_TRUE(g.tw.Logged("인벤확장 초기화 : Warehouse"));
+}
+
+// Saves written by earlier builds: a change of the shipped key would make every
+// player's save unreadable, and this test would say so.
+TEST(DataManager, SavesSignedWithTheShippedKeyLoad) {
+  Game g;
+  for (const char* name : {"UserData.txt", "LocalData.txt"}) {
+    std::filesystem::copy_file(std::string(QM_TEST_FIXTURES) + "/data/saves/" + name, g.dir / name);
+    platform::Settings::Instance().SetInt(SecureSave::WatermarkKey(g.dir / name), 1);
+  }
+  auto* db = g.Start();
+  db->LoadUserData();
+  EXPECT_FALSE(db->dataIntegrityError);
+  EXPECT_TRUE(db->userDataLoadComplete);
+  EXPECT_EQ(db->userData.Gold, 120);
+  EXPECT_EQ(db->userData.Level, 2);
+  EXPECT_EQ(db->localData.UserId, "fixtureUser0000000000000000a");
 }
 
 TEST(DataManager, LegacyMainSaveIsWrittenBackSignedAndLaterUnsignedFilesAreRefused) {
