@@ -22,6 +22,9 @@ void RegisterGame(engine::World& world) {
   PopupSound::select = [] { AudioManager::Play(SFX::Select); };
   // Sign-in failures reach the player as notifications.
   DatabaseManager::links.notification = [](PopupMessage m) { PopupManager::Instance()->NotificationPopup(m); };
+  DatabaseManager::links.notificationText = [](const std::string& key) {
+    PopupManager::Instance()->NotificationPopup(key);
+  };
 }
 
 std::string InitPlatform(const std::string& dataDirFromCli, std::string* error) {

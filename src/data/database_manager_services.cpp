@@ -129,7 +129,13 @@ void DatabaseManager::CreateUserWithEmailAndPassword(const std::string& email, c
 
 engine::Routine DatabaseManager::EmailSignUp(std::string email, std::string password) {
   platform::AuthService* service = auth ? auth : platform::Services::Auth();
-  if (!service) co_return;
+  if (!service) {
+    // As a failed answer: the overlay must not stay up over a popup that waits.
+    engine::Log::Error("CreateUserWithEmailAndPasswordAsync encountered an error: no authentication service");
+    if (links.notification) links.notification(PopupMessage::CloudSignUpFail);
+    if (links.setActiveLoading) links.setActiveLoading(false);
+    co_return;
+  }
   auto answer = service->CreateUserWithEmailAndPassword(email, password);
   password.assign(password.size(), '\0');
   const platform::AuthResult& r = co_await answer;
@@ -154,7 +160,12 @@ void DatabaseManager::SignInWithEmailAndPassword(const std::string& email, const
 
 engine::Routine DatabaseManager::EmailSignIn(std::string email, std::string password) {
   platform::AuthService* service = auth ? auth : platform::Services::Auth();
-  if (!service) co_return;
+  if (!service) {
+    engine::Log::Error("SignInWithEmailAndPasswordAsync encountered an error: no authentication service");
+    if (links.setActiveLoading) links.setActiveLoading(false);
+    if (links.notification) links.notification(PopupMessage::CloudSignInFail);
+    co_return;
+  }
   auto answer = service->SignInWithEmailAndPassword(email, password);
   password.assign(password.size(), '\0');
   const platform::AuthResult& r = co_await answer;

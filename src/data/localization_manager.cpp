@@ -8,7 +8,6 @@
 using platform::l10n::Localization;
 
 engine::Ref<LocalizationManager> LocalizationManager::instance;
-std::function<std::optional<int>()> LocalizationManager::storedLanguage;
 
 namespace {
 bool IsLanguage(int v) { return v >= 0 && v < static_cast<int>(kLanguageTypes.size()); }
@@ -44,12 +43,6 @@ int LocalizationManager::GetLanguage() {
   for (auto& info : kLanguageTypes) codes.emplace_back(info.localeCode);
   auto match = platform::l10n::MatchLocale(platform::l10n::ParseLanguageTag(platform::l10n::DeviceLanguageTag()), codes);
   return static_cast<int>(match.value_or(static_cast<size_t>(LanguageType::English)));
-}
-
-int LocalizationManager::StartLanguage() {
-  if (storedLanguage)
-    if (auto stored = storedLanguage(); stored && IsLanguage(*stored)) return *stored;
-  return GetLanguage();
 }
 
 std::string LocalizationManager::GetLocalizedString(const std::string& tableName, const std::string& keyName) {

@@ -76,9 +76,10 @@ void PopupManager::OpenAndInit(const std::string& templateName, Holder holder, A
   if (GameObject* go = Open(templateName, holder)) (*init)(*go, args...);
 }
 
-void PopupManager::NotificationPopup(PopupMessage message) {
-  if (auto* popup = OpenOwn<::NotificationPopup>("NotificationPopup"))
-    popup->InitNotificationPopup(EnumNameString(message));
+void PopupManager::NotificationPopup(PopupMessage message) { NotificationPopup(EnumNameString(message)); }
+
+void PopupManager::NotificationPopup(const std::string& textKey) {
+  if (auto* popup = OpenOwn<::NotificationPopup>("NotificationPopup")) popup->InitNotificationPopup(textKey);
 }
 
 void PopupManager::SelectPopup(PopupMessage message, PopupAction yes) {

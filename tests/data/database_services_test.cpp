@@ -1,6 +1,8 @@
 // Sign-in, remote configuration and the game clock as the data manager runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "data/database_manager.h"
@@ -149,6 +151,22 @@ TEST(DataManagerServices, WrongPasswordShowsCloudSignInFailAndKeepsCloudId) {
   EXPECT_EQ(g.shown.back(), PopupMessage::CloudSignUpFail);
 }
 
+TEST(DataManagerServices, WithoutAnAuthenticationServiceAccountsFailVisibly) {
+  Game g;
+  platform::Services::SetAuth(nullptr);
+  auto* db = g.Create();
+  g.tw.Step();
+  db->auth = nullptr;
+  int hidden = 0;
+  DatabaseManager::links.setActiveLoading = [&](bool on) { hidden += !on; };
+  db->SignInWithEmailAndPassword("hero@example.com", "right-pass");
+  db->CreateUserWithEmailAndPassword("hero@example.com", "right-pass");
+  g.tw.Step();
+  EXPECT_EQ(g.shown, (std::vector<PopupMessage>{PopupMessage::CloudSignInFail, PopupMessage::CloudSignUpFail}));
+  EXPECT_EQ(hidden, 2);
+  EXPECT_TRUE(db->localData.CloudId.empty());
+}
+
 TEST(DataManagerServices, ClockFallsBackToTheLastSaveWhenTheDeviceGoesBack) {
   Game g;
   std::int64_t now = DateTime::FromUnixSeconds(1'800'000'000).ticks;
@@ -173,11 +191,26 @@ namespace {
 
 TEST(DataManagerServices, TimeHostsComeFromTheBuildAndSpeakHttps) {
   Game g;
+  const std::vector<std::string> shipped = TrustedClock::DefaultTimeAnchorHosts();
+  // A host of the player's choosing, https and all, is not asked.
   ASSERT_TRUE(platform::Files::Current().Write(g.dir / "time_anchor.json",
-                                               R"({"TimeAnchorHosts": "http://127.0.0.1:8000"})"));
+                                               R"({"TimeAnchorHosts": "https://time.example.org"})"));
   auto hosts = TrustedClock::DefaultTimeAnchorHosts();
+  EXPECT_EQ(hosts, shipped);
+  EXPECT_EQ(std::find(hosts.begin(), hosts.end(), "https://time.example.org"), hosts.end());
   ASSERT_EQ(hosts.size(), 3u);
   for (auto& h : hosts) EXPECT_EQ(h.rfind("https://", 0), 0u) << h;
+
+  // The build's own file decides; a plain http host in it is dropped.
+  const std::string assets = platform::AssetsFolder::Current();
+  platform::TempFolder otherAssets;
+  std::filesystem::create_directories(otherAssets / "config");
+  ASSERT_TRUE(platform::Files::Current().Write(otherAssets / "config/time_anchor.json",
+                                               R"({"TimeAnchorHosts": "https://a.example, http://b.example"})"));
+  platform::AssetsFolder::SetCurrent(otherAssets.str());
+  hosts = TrustedClock::DefaultTimeAnchorHosts();
+  platform::AssetsFolder::SetCurrent(assets);
+  EXPECT_EQ(hosts, std::vector<std::string>{"https://a.example"});
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ class LocalizationManagerTest : public ::testing::Test {
  protected:
   ~LocalizationManagerTest() override {
     SetDeviceLanguageOverride(std::nullopt);
-    LocalizationManager::storedLanguage = nullptr;
   }
   // Lets a language change run to its end.
   void Settle() {
@@ -32,36 +31,6 @@ class LocalizationManagerTest : public ::testing::Test {
 
   TestWorld tw;
 };
-
-TEST_F(LocalizationManagerTest, StartLanguageIsTheStoredOneElseTheDevices) {
-  struct Case {
-    const char* device;
-    std::optional<int> stored;
-    const char* want;
-  };
-  const Case cases[] = {
-      {"de-DE", std::nullopt, "en"},
-      {"ja-JP", std::nullopt, "ja"},
-      {"zh", std::nullopt, "en"},
-      {"zh-TW", std::nullopt, "zh-Hant"},
-      {"de-DE", 0, "ko"},
-      {"ja-JP", 0, "ko"},
-      {"ko-KR", 4, "zh-Hant"},
-      {"ja-JP", 12, "ja"},  // a stored value that names no language
-  };
-  for (auto& c : cases) {
-    SCOPED_TRACE(c.device);
-    TestWorld world;  // a fresh run each time
-    SetDeviceLanguageOverride(c.device);
-    auto stored = c.stored;
-    LocalizationManager::storedLanguage = [stored] { return stored; };
-    auto* m = LocalizationManager::Instance();
-    m->ChangeLanguage(LocalizationManager::StartLanguage());
-    EXPECT_TRUE(m->active);
-    ASSERT_TRUE(loopback::StepUntil(world, [m] { return !m->active; }));
-    EXPECT_EQ(world.world().GetSystem<Localization>().selectedLocale()->code, c.want);
-  }
-}
 
 TEST_F(LocalizationManagerTest, SecondChangeInTheSameFrameIsIgnored) {
   auto* m = LocalizationManager::Instance();

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
+#include "app/game.h"
+#include "data/ad_manager.h"
 #include "data/database_manager.h"
+#include "data/record_json.h"
+#include "platform/faulty_files.h"
 #include "engine/ui/text.h"
 #include "platform/data_folder.h"
 #include "platform/locale/localized_string.h"
@@ -16,7 +21,7 @@
 #include "support/harness.h"
 #include "ui/popup_manager.h"
 #include "ui/popups/notification_popup.h"
-#include "ui/ui_templates.h"
+#include "ui/popups/select_popup.h"
 #include "world/scenes.h"
 
 namespace {
@@ -31,21 +36,48 @@ struct Boot {
   std::shared_ptr<platform::LocalAuthService> auth;
   std::shared_ptr<platform::LocalRemoteConfigService> remote;
 
-  explicit Boot(nlohmann::json values = nlohmann::json::object()) {
+  // `serviceFiles`: files the stand-ins find in their folder (name, text);
+  // without one for remote_config.json it holds `values`.
+  explicit Boot(nlohmann::json values = nlohmann::json::object(),
+                std::vector<std::pair<std::string, std::string>> serviceFiles = {}) {
     platform::DataFolder::SetCurrent(dir.str());
     platform::Settings::Open(dir.str());
     std::ofstream(services / "remote_config.json") << nlohmann::json{{"delay", 0.2}, {"values", values}}.dump();
+    for (const auto& [name, text] : serviceFiles) std::ofstream(services / name) << text;
     auth = std::make_shared<platform::LocalAuthService>(services.str());
     auth->SetBehaviour({StandInBehaviour::Mode::Ok, 0.2});
     remote = std::make_shared<platform::LocalRemoteConfigService>(services.str());
     platform::Services::SetAuth(auth);
     platform::Services::SetRemoteConfig(remote);
-    RegisterUiTemplates(tw.world());
-    RegisterWorldScenes(tw.world());
+    RegisterGame(tw.world());  // the scenes, windows and notices as the binary has them
   }
   ~Boot() {
     platform::Services::Reset();
     DatabaseManager::links = {};
+    DatabaseManager::tablesFolder.clear();
+  }
+  std::string File(const std::string& name) {
+    return platform::Files::Current().ReadAllText(dir / name).value_or("<missing>");
+  }
+  bool Has(const std::string& name) { return std::filesystem::exists(dir / name); }
+  bool ProcessShown() {
+    auto* s = scene();
+    return s && s->processText && s->processText->gameObject()->activeSelf();
+  }
+  bool NewGameShown() {
+    auto* s = scene();
+    return s && s->guestLogin && s->guestLogin->activeSelf();
+  }
+  // "New Game", then yes on its question, as the player taps them.
+  void TapNewGame() {
+    scene()->ClickGuestLogin();
+    auto questions = engine::FindObjectsOfType<SelectPopup>();
+    ASSERT_EQ(questions.size(), 1u);
+    questions[0]->OnYes();
+  }
+  void CloseNotifications() {
+    for (auto* p : engine::FindObjectsOfType<NotificationPopup>()) engine::Destroy(p->gameObject());
+    tw.Step();
   }
   void Load() { tw.LoadScene(kStartSceneName); }
   StartScene* scene() { return StartScene::instance(); }
@@ -181,16 +213,233 @@ TEST(StartUp, OnlyStoreAndWebAddressesOpen) {
 
 namespace {
 
-TEST(StartUp, ADamagedDeviceSaveIsNeverOverwritten) {
+const std::string kDamaged = "{\"Gold\":5}\n" + std::string(64, '0');
+
+// Writes a file the device has signed before, so it is checked, not migrated.
+void PutSigned(Boot& b, const std::string& name, const std::string& text) {
+  ASSERT_TRUE(platform::Files::Current().Write(b.dir / name, text));
+  platform::Settings::Instance().SetInt(SecureSave::WatermarkKey(b.dir / name), 1);
+}
+
+TEST(StartUp, ADamagedSaveStopsUntilTheSignInAndNewGameIsTheWayOn) {
   Boot b;
-  const std::string damaged = "{\"UserId\":\"me\"}\n" + std::string(64, '0');
-  ASSERT_TRUE(platform::Files::Current().Write(b.dir / "LocalData.txt", damaged));
-  platform::Settings::Instance().SetInt(SecureSave::WatermarkKey(b.dir / "LocalData.txt"), 1);
+  PutSigned(b, "LocalData.txt", kDamaged);
   b.Load();
   b.StepUntil([&] { return !b.Notifications().empty(); });
-  b.scene()->TryGuestLogin();  // the guest button is still on screen
-  b.tw.StepSeconds(3);
-  EXPECT_EQ(platform::Files::Current().ReadAllText(b.dir / "LocalData.txt").value_or(""), damaged);
+  EXPECT_FALSE(b.ProcessShown());
+  EXPECT_TRUE(b.NewGameShown());
+  b.tw.StepSeconds(3);  // nothing writes over the damaged save meanwhile
+  EXPECT_EQ(b.File("LocalData.txt"), kDamaged);
+  EXPECT_EQ(b.File("LocalData.txt.invalid"), kDamaged);
+}
+
+TEST(StartUp, NewGameAfterADamagedDeviceSaveMakesANewOneAndKeepsTheMainSave) {
+  Boot b;
+  b.Load();
+  b.StepUntil([&] { return b.StartShown(); });
+  DatabaseManager::instance()->userData.Gold = 500;
+  ASSERT_TRUE(DatabaseManager::instance()->SaveUserData());
+  const std::string mainSave = b.File("UserData.txt");
+  b.tw.LoadScene("CharacterSlot");  // a fresh start of the game on this folder
+  engine::Destroy(DatabaseManager::instance()->gameObject());
+  b.tw.Step();
+
+  PutSigned(b, "LocalData.txt", kDamaged);
+  PutSigned(b, "LocalData.txt.bak", kDamaged);
+  b.Load();
+  b.StepUntil([&] { return !b.Notifications().empty(); });
+  b.CloseNotifications();
+  b.TapNewGame();
+  b.StepUntil([&] { return b.StartShown(); });
+  ASSERT_TRUE(b.StartShown());
+  EXPECT_TRUE(b.Notifications().empty());
+  auto* db = DatabaseManager::instance();
+  EXPECT_EQ(db->userData.Gold, 500);  // the intact main save is kept
+  EXPECT_EQ(b.File("UserData.txt"), mainSave);
+  EXPECT_EQ(b.File("LocalData.txt.invalid"), kDamaged);
+  EXPECT_EQ(b.File("LocalData.txt.bak.invalid"), kDamaged);
+  std::optional<std::string> payload;
+  bool migrated;
+  ASSERT_EQ(SecureSave::Read(b.dir / "LocalData.txt", payload, migrated), SecureSave::LoadResult::Loaded);
+  LocalData local;
+  ASSERT_TRUE(FromJson(*payload, local));
+  EXPECT_EQ(local.quickslotData.size(), static_cast<size_t>(db->GetConstant(ConstantName::QuickslotMaxCount)));
+  EXPECT_EQ(local.UserId, db->localData.UserId);
+  EXPECT_FALSE(local.UserId.empty());  // signed in on the way
+}
+
+TEST(StartUp, NewGameAfterADamagedMainSaveBuildsTheNewGame) {
+  Boot b;
+  PutSigned(b, "UserData.txt", kDamaged);
+  PutSigned(b, "UserData.txt.bak", kDamaged);
+  b.Load();
+  b.StepUntil([&] { return !b.Notifications().empty(); });
+  EXPECT_FALSE(b.ProcessShown());  // no longer "User Data Loading..."
+  EXPECT_FALSE(b.tw.Logged("Checking ads consent..."));
+  b.CloseNotifications();
+  b.TapNewGame();
+  b.StepUntil([&] { return b.StartShown(); });
+  ASSERT_TRUE(b.StartShown());
+  EXPECT_FALSE(b.LoadingShown());
+  EXPECT_TRUE(b.Notifications().empty());
+  EXPECT_EQ(b.File("UserData.txt.invalid"), kDamaged);
+  EXPECT_EQ(b.File("UserData.txt.bak.invalid"), kDamaged);
+  std::optional<std::string> payload;
+  bool migrated;
+  ASSERT_EQ(SecureSave::Read(b.dir / "UserData.txt", payload, migrated), SecureSave::LoadResult::Loaded);
+  UserData user;
+  ASSERT_TRUE(FromJson(*payload, user));
+  EXPECT_EQ(user.Gold, 0);
+  EXPECT_FALSE(user.mapData.empty());
+  EXPECT_FALSE(user.inventoryData.empty());
+  EXPECT_FALSE(b.Has("UserData.txt.bak"));  // nothing damaged became the backup
+}
+
+TEST(StartUp, NewGameLeavesNothingOfTheOldGamesDeviceState) {
+  Boot b;
+  b.Load();
+  b.StepUntil([&] { return b.StartShown(); });
+  auto* db = DatabaseManager::instance();
+  db->localData.CloudId = "cloud-account";
+  db->localData.quickslotData[0] = QuickslotData{0, 3, true};
+  db->localData.buffData = {BuffData{4, 30}};
+  ASSERT_TRUE(db->SaveLocalData());
+  const std::vector<std::string> keys = {"Health", "Mana", "CurrentMap", "CurrentShape", "SelectShape",
+                                         "CurrentFriend", "SelectFriend"};
+  auto& store = platform::Settings::Instance();
+  for (const auto& key : keys) store.SetString(key, "7");
+  store.SetString("BgmVolume", "0.5");
+  ASSERT_TRUE(store.Save());
+
+  b.TapNewGame();
+  b.StepUntil([&] { return b.tw.Logged("게스트 유저 생성 완료"); });
+  std::optional<std::string> payload;
+  bool migrated;
+  ASSERT_EQ(SecureSave::Read(b.dir / "LocalData.txt", payload, migrated), SecureSave::LoadResult::Loaded);
+  LocalData local;
+  ASSERT_TRUE(FromJson(*payload, local));
+  EXPECT_EQ(ToJson(local), ToJson(db->localData));
+  EXPECT_EQ(local.CloudId, "cloud-account");
+  EXPECT_FALSE(local.UserId.empty());
+  EXPECT_EQ(local.quickslotData.size(), static_cast<size_t>(db->GetConstant(ConstantName::QuickslotMaxCount)));
+  for (const auto& slot : local.quickslotData) EXPECT_EQ(slot.Type, -1);
+  EXPECT_TRUE(local.buffData.empty());
+  platform::Settings::Open(b.dir.str());  // what reached the disk
+  for (const auto& key : keys) EXPECT_FALSE(store.HasKey(key)) << key;
+  EXPECT_EQ(store.GetString("BgmVolume"), "0.5");
+  EXPECT_EQ(db->currentMap(), 1);  // the town again
+}
+
+TEST(StartUp, ContentThatCannotBeUsedStopsTheStartBeforeAnySave) {
+  struct Case {
+    const char* name;
+    const char* message;
+  };
+  for (const Case& c : {Case{"a table that does not load", "ContentLoadError"},
+                        Case{"no signing key", "SaveKeyMissing"}}) {
+    SCOPED_TRACE(c.name);
+    Boot b;
+    PutSigned(b, "UserData.txt", "{\"Gold\":1}\n" + SecureSave::Sign("{\"Gold\":1}"));
+    platform::TempFolder broken;
+    const std::string assets = platform::AssetsFolder::Current();
+    if (std::string(c.message) == "ContentLoadError") {
+      for (const auto& entry : std::filesystem::directory_iterator(assets + "/tables"))
+        std::filesystem::copy_file(entry.path(), broken / entry.path().filename().string());
+      ASSERT_TRUE(platform::Files::Current().Write(broken / "Characters.json", "1e408"));
+      DatabaseManager::tablesFolder = broken.str();
+    } else {
+      DatabaseManager::tablesFolder = assets + "/tables";
+      std::filesystem::create_directories(broken / "config");  // a content folder without its key
+      platform::AssetsFolder::SetCurrent(broken.str());
+      SecureSave::ReloadKey();
+    }
+    b.Load();
+    b.StepUntil([&] { return !b.Notifications().empty(); });
+    platform::AssetsFolder::SetCurrent(assets);
+    SecureSave::ReloadKey();
+    EXPECT_EQ(b.Notifications(), std::vector<std::string>{c.message});
+    b.tw.StepSeconds(6);
+    EXPECT_FALSE(b.StartShown());
+    EXPECT_FALSE(b.LoadingShown());
+    EXPECT_FALSE(b.ProcessShown());
+    b.TapNewGame();  // nothing is written on a "New Game" either: the message comes again
+    b.tw.StepSeconds(2);
+    EXPECT_EQ(b.Notifications().size(), 2u);
+    EXPECT_FALSE(b.Has("LocalData.txt"));
+    EXPECT_FALSE(b.Has("UserData.txt.invalid"));
+    EXPECT_EQ(b.File("UserData.txt"), "{\"Gold\":1}\n" + SecureSave::Sign("{\"Gold\":1}"));
+    EXPECT_TRUE(b.tw.LoggedContaining(c.message == std::string("SaveKeyMissing") ? "Saves cannot be checked"
+                                                                                   : "Master table: Characters"));
+  }
+}
+
+TEST(StartUp, ConsentGetsAtMostTenSecondsWhenThereIsAnAdvertisingManager) {
+  struct Case {
+    double completeAfter;  // < 0: never
+    double shownBy;
+  };
+  for (const Case& c : {Case{-1, 10.0}, Case{2, 2.0}}) {
+    SCOPED_TRACE(c.completeAfter);
+    Boot b;
+    b.Load();
+    auto* ads = b.tw.world().CreateGameObject("AdManager")->AddComponent<AdManager>();
+    b.StepUntil([&] { return b.tw.Logged("Checking ads consent..."); });
+    const double asked = b.tw.world().time();
+    while (b.tw.world().time() - asked < 9.9 && !b.StartShown()) {
+      if (c.completeAfter >= 0 && b.tw.world().time() - asked >= c.completeAfter) ads->consentFlowComplete = true;
+      b.tw.Step();
+    }
+    b.StepUntil([&] { return b.StartShown(); }, 1);
+    EXPECT_TRUE(b.StartShown());
+    EXPECT_NEAR(b.tw.world().time() - asked, c.shownBy, 0.1);
+  }
+}
+
+TEST(StartUp, StandInFilesOfTheWrongShapeNeverStopTheStart) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* text;
+    bool forcedUpdate;
+  };
+  const Case cases[] = {
+      {"state: a text for the time", "remote_config_state.json", R"({"fetchedAt": "yesterday"})", false},
+      {"state: null values", "remote_config_state.json", R"({"fetchedAt": null, "fetched": null, "active": null})", false},
+      {"state: lists", "remote_config_state.json", R"({"fetchedAt": [], "fetched": [], "active": []})", false},
+      {"state: objects", "remote_config_state.json", R"({"fetchedAt": {}, "fetched": {}, "active": {}})", false},
+      {"configuration: a number", "remote_config.json", "4", false},
+      {"configuration: a list", "remote_config.json", "[]", false},
+      {"configuration: an interval in words", "remote_config.json",
+       R"({"delay": 0.2, "minimumFetchIntervalSeconds": "soon", "values": {"min_supported_version": "999.0.0"}})", true},
+      {"sign-in state of the wrong kinds", "auth_state.json", R"({"anonymousId": 5, "accounts": {"a": 1}})", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boot b(nlohmann::json::object(), {{c.file, c.text}});
+    b.Load();
+    b.tw.StepSeconds(4);  // well within the 5 s the configuration may take
+    if (c.forcedUpdate) {
+      EXPECT_TRUE(b.scene()->forceUpdatePopup->activeSelf());
+    } else {
+      EXPECT_TRUE(b.StartShown());
+      EXPECT_TRUE(b.tw.LoggedContaining("RemoteConfig 적용: minVersion=0.0.0"));
+    }
+  }
+}
+
+TEST(StartUp, AFailedSaveDuringPlayIsToldOnce) {
+  Boot b;
+  b.Load();
+  b.StepUntil([&] { return b.StartShown(); });
+  auto faulty = std::make_shared<platform::FaultyFiles>();
+  platform::ScopedFiles use(faulty);
+  faulty->FailOp(platform::FaultyFiles::Op::Write, ".tmp");  // a full disk, say
+  auto* db = DatabaseManager::instance();
+  EXPECT_FALSE(db->SaveUserData());
+  EXPECT_FALSE(db->SaveLocalData());
+  EXPECT_FALSE(db->SaveUserData());
+  b.tw.Step();
+  EXPECT_EQ(b.Notifications(), std::vector<std::string>{"SaveWriteFailed"});
 }
 
 }  // namespace
