@@ -132,17 +132,29 @@ TEST(StartUp, ReachesTheStartButtonShowingEachStepAndLoadsMainASecondAfterTheTap
 }
 
 TEST(StartUp, DamagedSavesStopWithTheIntegrityNotification) {
+  for (bool folder : {false, true})  // a folder where the save should be is no save either
   for (const char* file : {"LocalData.txt", "UserData.txt"}) {
-    SCOPED_TRACE(file);
+    SCOPED_TRACE(std::string(file) + (folder ? " as a folder" : ""));
     Boot b;
-    ASSERT_TRUE(platform::Files::Current().Write(b.dir / file, "{\"Gold\":5}\n" + std::string(64, '0')));
-    platform::Settings::Instance().SetInt(SecureSave::WatermarkKey(b.dir / file), 1);
+    if (folder) {
+      std::filesystem::create_directories(b.dir / file + "/inside");
+    } else {
+      ASSERT_TRUE(platform::Files::Current().Write(b.dir / file, "{\"Gold\":5}\n" + std::string(64, '0')));
+      platform::Settings::Instance().SetInt(SecureSave::WatermarkKey(b.dir / file), 1);
+    }
     b.Load();
     b.StepUntil([&] { return !b.Notifications().empty(); });
     EXPECT_EQ(b.Notifications(), std::vector<std::string>{"DataIntegrityError"});
     b.tw.StepSeconds(3);
     EXPECT_FALSE(b.StartShown());
     EXPECT_FALSE(b.LoadingShown());
+
+    b.CloseNotifications();
+    b.TapNewGame();  // "New Game" never waits for what cannot come
+    b.StepUntil([&] { return b.StartShown(); }, 10);
+    EXPECT_TRUE(b.StartShown());
+    EXPECT_TRUE(b.Notifications().empty());
+    EXPECT_TRUE(b.Has(std::string(file) + ".invalid"));
   }
 }
 
