@@ -27,7 +27,6 @@ class LocalizationManager : public engine::Component {
   std::string GetLocalizedString(const std::string& tableName, const std::string& keyName,
                                  const platform::l10n::NamedArgs& args);
 
-
  private:
   engine::Routine ChangeLanguageRoutine(int language);
 };

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include <atomic>
-#include <csignal>
 #include <ctime>
 #include <filesystem>
 

@@ -138,7 +138,7 @@ std::optional<std::chrono::sys_seconds> ParseHttpDate(std::string_view text, std
       if (month == 0 || !c.Spaces() || !c.Number(4, 4, yearValue)) return std::nullopt;
     }
     if (!c.Spaces() || !ReadTime(c, h, m, s)) return std::nullopt;
-    // A time without a zone is read as UTC, as the zone servers must send is GMT.
+    // A time without its zone is read as UTC: GMT is the only zone servers may send.
     if (!c.AtEnd() && (!c.Spaces() || !ReadZone(c))) return std::nullopt;
   } else {
     // asctime: Nov  6 08:49:37 1994
