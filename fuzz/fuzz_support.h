@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/tables.h"
 #include "engine/log.h"
 
 namespace fuzz {
@@ -49,6 +50,16 @@ inline void Remove(const std::string& path) {
 
 inline std::string_view Bytes(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
+}
+
+// The fixture pack of the tests, loaded once: the sound tables beside the one under test.
+inline const MasterTables& FixturePack() {
+  static const MasterTables* pack = [] {
+    auto* tables = new MasterTables;
+    if (!LoadMasterTables(QM_FUZZ_PACK, *tables).empty()) std::abort();
+    return tables;
+  }();
+  return *pack;
 }
 
 // Something no input may cause: the fuzzer keeps the input as a finding.

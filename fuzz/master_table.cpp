@@ -4,19 +4,6 @@
 #include "data/tables.h"
 #include "fuzz_support.h"
 
-namespace {
-
-const MasterTables& Pack() {
-  static const MasterTables* pack = [] {
-    auto* tables = new MasterTables;
-    if (!LoadMasterTables(QM_FUZZ_PACK, *tables).empty()) std::abort();  // the fixture pack itself is sound
-    return tables;
-  }();
-  return *pack;
-}
-
-}  // namespace
-
 // Byte 0 picks the table (in the data manager's order); the rest is its file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
@@ -25,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = dir + "/" + MasterTableNames()[static_cast<size_t>(wanted)] + ".json";
   fuzz::Put(path, fuzz::Bytes(data + 1, size - 1));
 
-  auto tables = std::make_unique<MasterTables>(Pack());
+  auto tables = std::make_unique<MasterTables>(fuzz::FixturePack());
   std::vector<std::string> errors;
   bool loaded = false;
   int index = 0;

@@ -34,15 +34,6 @@ void Restore() {
   fuzz::Put(dir + "/tables/MonsterName.json", R"({"Slime": {"en": "Slime"}})");
 }
 
-const MasterTables& Pack() {
-  static const MasterTables* pack = [] {
-    auto* tables = new MasterTables;
-    if (!LoadMasterTables(QM_FUZZ_PACK, *tables).empty()) std::abort();
-    return tables;
-  }();
-  return *pack;
-}
-
 }  // namespace
 
 // Byte 0: 0 the locale list, else a string table (picked by the byte); the rest is its file.
@@ -71,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     loc.GetString("LocalizationStringTable", "Kills", {{"monsterName", "Slime"}, {"value", 2}});
   }
   loc.FindMissingTexts();
-  CheckTexts(Pack(), dir);
+  CheckTexts(fuzz::FixturePack(), dir);
   return 0;
 }

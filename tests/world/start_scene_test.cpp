@@ -60,6 +60,16 @@ struct Boot {
     return platform::Files::Current().ReadAllText(dir / name).value_or("<missing>");
   }
   bool Has(const std::string& name) { return std::filesystem::exists(dir / name); }
+  // The record a signed save on disk holds; nothing when it does not load.
+  template <class T>
+  std::optional<T> Saved(const std::string& name) {
+    std::optional<std::string> payload;
+    bool migrated = false;
+    T record;
+    if (SecureSave::Read(dir / name, payload, migrated) != SecureSave::LoadResult::Loaded || !FromJson(*payload, record))
+      return std::nullopt;
+    return record;
+  }
   bool ProcessShown() {
     auto* s = scene();
     return s && s->processText && s->processText->gameObject()->activeSelf();
@@ -270,11 +280,9 @@ TEST(StartUp, NewGameAfterADamagedDeviceSaveMakesANewOneAndKeepsTheMainSave) {
   EXPECT_EQ(b.File("UserData.txt"), mainSave);
   EXPECT_EQ(b.File("LocalData.txt.invalid"), kDamaged);
   EXPECT_EQ(b.File("LocalData.txt.bak.invalid"), kDamaged);
-  std::optional<std::string> payload;
-  bool migrated;
-  ASSERT_EQ(SecureSave::Read(b.dir / "LocalData.txt", payload, migrated), SecureSave::LoadResult::Loaded);
-  LocalData local;
-  ASSERT_TRUE(FromJson(*payload, local));
+  auto saved = b.Saved<LocalData>("LocalData.txt");
+  ASSERT_TRUE(saved);
+  const LocalData& local = *saved;
   EXPECT_EQ(local.quickslotData.size(), static_cast<size_t>(db->GetConstant(ConstantName::QuickslotMaxCount)));
   EXPECT_EQ(local.UserId, db->localData.UserId);
   EXPECT_FALSE(local.UserId.empty());  // signed in on the way
@@ -296,11 +304,9 @@ TEST(StartUp, NewGameAfterADamagedMainSaveBuildsTheNewGame) {
   EXPECT_TRUE(b.Notifications().empty());
   EXPECT_EQ(b.File("UserData.txt.invalid"), kDamaged);
   EXPECT_EQ(b.File("UserData.txt.bak.invalid"), kDamaged);
-  std::optional<std::string> payload;
-  bool migrated;
-  ASSERT_EQ(SecureSave::Read(b.dir / "UserData.txt", payload, migrated), SecureSave::LoadResult::Loaded);
-  UserData user;
-  ASSERT_TRUE(FromJson(*payload, user));
+  auto saved = b.Saved<UserData>("UserData.txt");
+  ASSERT_TRUE(saved);
+  const UserData& user = *saved;
   EXPECT_EQ(user.Gold, 0);
   EXPECT_FALSE(user.mapData.empty());
   EXPECT_FALSE(user.inventoryData.empty());
@@ -325,11 +331,9 @@ TEST(StartUp, NewGameLeavesNothingOfTheOldGamesDeviceState) {
 
   b.TapNewGame();
   b.StepUntil([&] { return b.tw.Logged("게스트 유저 생성 완료"); });
-  std::optional<std::string> payload;
-  bool migrated;
-  ASSERT_EQ(SecureSave::Read(b.dir / "LocalData.txt", payload, migrated), SecureSave::LoadResult::Loaded);
-  LocalData local;
-  ASSERT_TRUE(FromJson(*payload, local));
+  auto saved = b.Saved<LocalData>("LocalData.txt");
+  ASSERT_TRUE(saved);
+  const LocalData& local = *saved;
   EXPECT_EQ(ToJson(local), ToJson(db->localData));
   EXPECT_EQ(local.CloudId, "cloud-account");
   EXPECT_FALSE(local.UserId.empty());
