@@ -7,14 +7,16 @@
 #include "data/localization_manager.h"
 #include "data/record_json.h"
 #include "engine/log.h"
+#include "engine/singleton.h"
 #include "engine/world.h"
 #include "items/item_manager.h"
 #include "platform/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/settings.h"
+#include "ui/popup_manager.h"
+#include "world/start_scene.h"
 
 engine::Ref<DatabaseManager> DatabaseManager::m_instance;
-DatabaseManager::Links DatabaseManager::links;
 std::string DatabaseManager::tablesFolder;
 
 namespace {
@@ -74,11 +76,7 @@ std::string FormatStoredFraction(float value) {
   return std::string(digits, end);
 }
 
-DatabaseManager* DatabaseManager::instance() {
-  if (auto* cached = m_instance.get(); cached && !cached->destroyPending()) return cached;
-  m_instance = engine::FindObjectOfType<DatabaseManager>();
-  return m_instance.get();
-}
+DatabaseManager* DatabaseManager::instance() { return engine::FindInstance(m_instance); }
 
 void DatabaseManager::Awake() {
   if (DatabaseManager* existing = instance(); existing && existing != this) {
@@ -141,7 +139,7 @@ DateTime DatabaseManager::GameNow() const { return ToDateTime(trustedClock.GameN
 DateTime DatabaseManager::NowClamped() const { return ToDateTime(trustedClock.NowClamped()).ToLocalTime(); }
 
 void DatabaseManager::ShowProgress(const std::string& message) const {
-  if (links.updateProcessMessage) links.updateProcessMessage(message);
+  if (auto* start = StartScene::instance()) start->UpdateProcessMessage(message);
 }
 
 int DatabaseManager::GetConstant(ConstantName name) const {
@@ -338,7 +336,7 @@ engine::Routine DatabaseManager::SaveFlushRoutine() {
 void DatabaseManager::ReportSaveFailure() {
   if (saveFailureReported_) return;
   saveFailureReported_ = true;
-  if (links.notificationText) links.notificationText("SaveWriteFailed");
+  PopupManager::Instance()->NotificationPopup(std::string("SaveWriteFailed"));
 }
 
 void DatabaseManager::SetAsideDamagedSave(const std::string& path) {
@@ -378,7 +376,12 @@ void DatabaseManager::OnApplicationQuit() {
 
 // ---- stored settings ----
 
-int DatabaseManager::language() const { return StoredInt(kLanguageKey, LocalizationManager::GetLanguage()); }
+std::optional<int> DatabaseManager::StoredLanguage() {
+  if (!Store().HasKey(kLanguageKey)) return std::nullopt;
+  return ParseStoredInt(Store().GetString(kLanguageKey));
+}
+
+int DatabaseManager::language() const { return StoredLanguage().value_or(LocalizationManager::GetLanguage()); }
 void DatabaseManager::language(int value) { StoreInt(kLanguageKey, value); }
 
 float DatabaseManager::bgmVolume() const { return StoredFraction(kBgmVolumeKey); }

@@ -7,6 +7,8 @@
 #include "platform/services/auth.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/services.h"
+#include "ui/popup_manager.h"
+#include "world/start_scene.h"
 
 namespace {
 
@@ -27,6 +29,12 @@ std::optional<std::vector<long long>> ParseVersion(const std::string& text) {
   }
   if (parts.size() < 2 || parts.size() > 4) return std::nullopt;
   return parts;
+}
+
+// Without a service the answer is a fault like any other: the player is told,
+// and nothing is left waiting for an answer that cannot come.
+platform::AuthResult NoAuthService() {
+  return platform::AuthResult{platform::AuthResult::Status::Faulted, {}, "no authentication service"};
 }
 
 }  // namespace
@@ -129,29 +137,24 @@ void DatabaseManager::CreateUserWithEmailAndPassword(const std::string& email, c
 
 engine::Routine DatabaseManager::EmailSignUp(std::string email, std::string password) {
   platform::AuthService* service = auth ? auth : platform::Services::Auth();
-  if (!service) {
-    // As a failed answer: the overlay must not stay up over a popup that waits.
-    engine::Log::Error("CreateUserWithEmailAndPasswordAsync encountered an error: no authentication service");
-    if (links.notification) links.notification(PopupMessage::CloudSignUpFail);
-    if (links.setActiveLoading) links.setActiveLoading(false);
-    co_return;
+  platform::AuthResult r = NoAuthService();
+  if (service) {
+    auto answer = service->CreateUserWithEmailAndPassword(email, password);
+    password.assign(password.size(), '\0');
+    r = co_await answer;
   }
-  auto answer = service->CreateUserWithEmailAndPassword(email, password);
-  password.assign(password.size(), '\0');
-  const platform::AuthResult& r = co_await answer;
   if (r.status == platform::AuthResult::Status::Cancelled) {
     engine::Log::Info("CreateUserWithEmailAndPasswordAsync was canceled.");
   } else if (r.status == platform::AuthResult::Status::Faulted) {
     engine::Log::Error("CreateUserWithEmailAndPasswordAsync encountered an error: " + r.error);
-    if (links.notification) links.notification(PopupMessage::CloudSignUpFail);
+    PopupManager::Instance()->NotificationPopup(PopupMessage::CloudSignUpFail);
   } else {
     engine::Log::Info("Firebase user created successfully: {} ({})", r.user.displayName, r.user.userId);
     localData.CloudId = r.user.userId;
     WriteLocalDataAfterSignIn();
-    if (links.closeSignupPopup) links.closeSignupPopup();
-    if (links.closeLoginPopup) links.closeLoginPopup();
+    emailSignUpSucceeded.Invoke();
   }
-  if (links.setActiveLoading) links.setActiveLoading(false);
+  // The HUD's loading overlay is hidden here (UIManager::instance) once the HUD exists.
 }
 
 void DatabaseManager::SignInWithEmailAndPassword(const std::string& email, const std::string& password) {
@@ -160,28 +163,24 @@ void DatabaseManager::SignInWithEmailAndPassword(const std::string& email, const
 
 engine::Routine DatabaseManager::EmailSignIn(std::string email, std::string password) {
   platform::AuthService* service = auth ? auth : platform::Services::Auth();
-  if (!service) {
-    engine::Log::Error("SignInWithEmailAndPasswordAsync encountered an error: no authentication service");
-    if (links.setActiveLoading) links.setActiveLoading(false);
-    if (links.notification) links.notification(PopupMessage::CloudSignInFail);
-    co_return;
+  platform::AuthResult r = NoAuthService();
+  if (service) {
+    auto answer = service->SignInWithEmailAndPassword(email, password);
+    password.assign(password.size(), '\0');
+    r = co_await answer;
   }
-  auto answer = service->SignInWithEmailAndPassword(email, password);
-  password.assign(password.size(), '\0');
-  const platform::AuthResult& r = co_await answer;
   if (r.status == platform::AuthResult::Status::Cancelled) {
     engine::Log::Info("SignInWithEmailAndPasswordAsync was canceled.");
-    if (links.setActiveLoading) links.setActiveLoading(false);
-    if (links.hideStartLoading) links.hideStartLoading();
+    if (auto* start = StartScene::instance())
+      if (auto* loading = start->loading.get()) loading->SetActive(false);
   } else if (r.status == platform::AuthResult::Status::Faulted) {
     engine::Log::Error("SignInWithEmailAndPasswordAsync encountered an error: " + r.error);
-    if (links.setActiveLoading) links.setActiveLoading(false);
-    if (links.notification) links.notification(PopupMessage::CloudSignInFail);
+    PopupManager::Instance()->NotificationPopup(PopupMessage::CloudSignInFail);
   } else {
     engine::Log::Info("User signed in successfully: {} ({})", r.user.displayName, r.user.userId);
     localData.CloudId = r.user.userId;
     WriteLocalDataAfterSignIn();
-    if (links.closeLoginPopup) links.closeLoginPopup();
-    if (links.setActiveLoading) links.setActiveLoading(false);
+    emailSignInSucceeded.Invoke();
   }
+  // Every answer hides the HUD's loading overlay (UIManager::instance) once the HUD exists.
 }

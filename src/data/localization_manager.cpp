@@ -1,6 +1,8 @@
 #include "data/localization_manager.h"
 
+#include "data/database_manager.h"
 #include "engine/log.h"
+#include "engine/singleton.h"
 #include "engine/world.h"
 #include "platform/locale/language_tag.h"
 #include "platform/locale/localization.h"
@@ -14,12 +16,7 @@ bool IsLanguage(int v) { return v >= 0 && v < static_cast<int>(kLanguageTypes.si
 }  // namespace
 
 LocalizationManager* LocalizationManager::Instance() {
-  if (auto* cached = instance.get(); cached && !cached->destroyPending() && !cached->gameObject()->destroyPending())
-    return cached;
-  auto* found = engine::FindObjectOfType<LocalizationManager>();
-  if (!found) found = engine::World::Current().CreateGameObject("LocalizationManager")->AddComponent<LocalizationManager>();
-  instance = found;
-  return found;
+  return engine::FindOrCreateInstance(instance, "LocalizationManager");
 }
 
 void LocalizationManager::ChangeLanguage(int language) {

@@ -363,6 +363,7 @@ TEST(DataManager, StartsInTheStoredLanguageElseTheDevices) {
       {"de-DE", nullptr, "en"}, {"ja-JP", nullptr, "ja"}, {"zh", nullptr, "en"},  {"zh-TW", nullptr, "zh-Hant"},
       {"de-DE", "0", "ko"},     {"ja-JP", "0", "ko"},     {"ko-KR", "4", "zh-Hant"},
       {"ja-JP", "12", "ja"},  // a stored value that names no language keeps the device's
+      {"ja-JP", "Korean", "ja"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.device) + " " + (c.stored ? c.stored : "-"));

@@ -6,6 +6,8 @@
 #include "platform/locale/language_tag.h"
 #include "platform/locale/localization.h"
 #include "platform/locale/localized_string.h"
+#include "platform/settings.h"
+#include "platform/temp_folder.h"
 
 using platform::l10n::Localization;
 using platform::l10n::LocalizedStringBinding;
@@ -16,9 +18,7 @@ namespace {
 
 class LocalizationManagerTest : public ::testing::Test {
  protected:
-  ~LocalizationManagerTest() override {
-    SetDeviceLanguageOverride(std::nullopt);
-  }
+  ~LocalizationManagerTest() override { SetDeviceLanguageOverride(std::nullopt); }
   // Lets a language change run to its end.
   void Settle() {
     auto* m = LocalizationManager::Instance();

@@ -9,9 +9,10 @@
 #include "data/ad_manager.h"
 #include "data/database_manager.h"
 #include "data/record_json.h"
-#include "platform/faulty_files.h"
 #include "engine/ui/text.h"
 #include "platform/data_folder.h"
+#include "platform/faulty_files.h"
+#include "platform/device.h"
 #include "platform/locale/localized_string.h"
 #include "platform/services/auth.h"
 #include "platform/services/remote_config.h"
@@ -19,6 +20,7 @@
 #include "platform/settings.h"
 #include "platform/temp_folder.h"
 #include "support/harness.h"
+#include "support/local_services.h"
 #include "ui/popup_manager.h"
 #include "ui/popups/notification_popup.h"
 #include "ui/popups/select_popup.h"
@@ -30,32 +32,28 @@ using platform::StandInBehaviour;
 
 // The real start scene over a fresh data folder and local service stand-ins.
 struct Boot {
-  platform::TempFolder dir;
-  platform::TempFolder services;
+  testing_support::LocalServices local;
+  const platform::TempFolder& dir = local.dir;
+  std::shared_ptr<platform::LocalAuthService>& auth = local.auth;
+  std::shared_ptr<platform::LocalRemoteConfigService>& remote = local.remote;
   testing_support::TestWorld tw;
-  std::shared_ptr<platform::LocalAuthService> auth;
-  std::shared_ptr<platform::LocalRemoteConfigService> remote;
 
-  // `serviceFiles`: files the stand-ins find in their folder (name, text);
-  // without one for remote_config.json it holds `values`.
+  // `serviceFiles`: files the stand-ins find in their folder (name, text),
+  // read by stand-ins made anew after they are written.
   explicit Boot(nlohmann::json values = nlohmann::json::object(),
-                std::vector<std::pair<std::string, std::string>> serviceFiles = {}) {
-    platform::DataFolder::SetCurrent(dir.str());
-    platform::Settings::Open(dir.str());
-    std::ofstream(services / "remote_config.json") << nlohmann::json{{"delay", 0.2}, {"values", values}}.dump();
-    for (const auto& [name, text] : serviceFiles) std::ofstream(services / name) << text;
-    auth = std::make_shared<platform::LocalAuthService>(services.str());
-    auth->SetBehaviour({StandInBehaviour::Mode::Ok, 0.2});
-    remote = std::make_shared<platform::LocalRemoteConfigService>(services.str());
-    platform::Services::SetAuth(auth);
-    platform::Services::SetRemoteConfig(remote);
-    RegisterGame(tw.world());  // the scenes, windows and notices as the binary has them
+                std::vector<std::pair<std::string, std::string>> serviceFiles = {})
+      : local({{"values", values}}, 0.2) {
+    if (!serviceFiles.empty()) {
+      for (const auto& [name, text] : serviceFiles) std::ofstream(local.services / name) << text;
+      auth = std::make_shared<platform::LocalAuthService>(local.services.str());
+      auth->SetBehaviour({StandInBehaviour::Mode::Ok, 0.2});
+      remote = std::make_shared<platform::LocalRemoteConfigService>(local.services.str());
+      platform::Services::SetAuth(auth);
+      platform::Services::SetRemoteConfig(remote);
+    }
+    RegisterGame(tw.world());  // the scenes and windows as the binary has them
   }
-  ~Boot() {
-    platform::Services::Reset();
-    DatabaseManager::links = {};
-    DatabaseManager::tablesFolder.clear();
-  }
+  ~Boot() { DatabaseManager::tablesFolder.clear(); }
   std::string File(const std::string& name) {
     return platform::Files::Current().ReadAllText(dir / name).value_or("<missing>");
   }
@@ -99,13 +97,7 @@ struct Boot {
     auto* s = scene();
     return s && s->loading && s->loading->activeSelf();
   }
-  std::vector<std::string> Notifications() {
-    std::vector<std::string> keys;
-    for (auto* p : engine::FindObjectsOfType<NotificationPopup>())
-      if (auto* t = p->contentText.get())
-        if (auto* b = t->GetComponent<platform::l10n::LocalizedStringBinding>()) keys.push_back(b->entryKey());
-    return keys;
-  }
+  std::vector<std::string> Notifications() { return testing_support::OpenNotifications(); }
   void StepUntil(const std::function<bool()>& done, double maxSeconds = 30) {
     double end = tw.world().time() + maxSeconds;
     while (!done() && tw.world().time() < end) tw.Step();
@@ -221,6 +213,37 @@ TEST(StartUp, GuestLoginBuildsANewGameAfterTheNewSignIn) {
   EXPECT_EQ(db->userData.Gold, 0);
   EXPECT_TRUE(b.StartShown());
   EXPECT_FALSE(b.LoadingShown());
+}
+
+TEST(StartUp, TheUpdateButtonHandsOnlyStoreAndWebAddressesToTheSystem) {
+  struct Case {
+    const char* url;
+    bool handedOver;
+    bool systemRefuses;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"market://details?id=quillmoor", true, false, nullptr},
+      {"https://example.com/app", true, true, "Cannot open the store: no handler"},
+      {"file:///etc/passwd", false, false, "Store address refused: file:///etc/passwd"},
+      {"", false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    Boot b(nlohmann::json{{"min_supported_version", "999.0.0"}, {"store_url_android", c.url}});
+    std::vector<std::string> handed;
+    platform::SetUrlOpener([&](const std::string& url, std::string* error) {
+      handed.push_back(url);
+      if (c.systemRefuses) *error = "no handler";
+      return !c.systemRefuses;
+    });
+    b.Load();
+    b.StepUntil([&] { return b.scene()->forceUpdatePopup->activeSelf(); });
+    b.scene()->ClickUpdate();
+    platform::SetUrlOpener(nullptr);
+    EXPECT_EQ(handed, c.handedOver ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+    if (c.warning) EXPECT_TRUE(b.tw.Logged(c.warning));
+  }
 }
 
 TEST(StartUp, OnlyStoreAndWebAddressesOpen) {
