@@ -387,8 +387,14 @@ TEST(StartUp, ContentThatCannotBeUsedStopsTheStartBeforeAnySave) {
       ASSERT_TRUE(platform::Files::Current().Write(broken / "Characters.json", "1e408"));
       DatabaseManager::tablesFolder = broken.str();
     } else {
-      DatabaseManager::tablesFolder = assets + "/tables";
-      std::filesystem::create_directories(broken / "config");  // a content folder without its key
+      // The shipped content as it is, but for the key.
+      for (const auto& entry : std::filesystem::directory_iterator(assets))
+        if (entry.path().filename() != "config")
+          std::filesystem::create_directory_symlink(entry.path(), broken / entry.path().filename().string());
+      std::filesystem::create_directories(broken / "config");
+      for (const auto& entry : std::filesystem::directory_iterator(assets + "/config"))
+        if (entry.path().filename() != "save_signing.json")
+          std::filesystem::create_symlink(entry.path(), broken / ("config/" + entry.path().filename().string()));
       platform::AssetsFolder::SetCurrent(broken.str());
       SecureSave::ReloadKey();
     }
