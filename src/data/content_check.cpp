@@ -71,6 +71,7 @@ class Checker {
     CheckMagics();
     CheckMaps();
     CheckMissions();
+    RejectMapUnlockMissions();
     CheckMonsters();
     CheckShops();
     CheckQuests();
@@ -361,6 +362,15 @@ class Checker {
     Columns("MissionGenerates", t_.MissionGenerates.Entities, {"Difficulty"}, difficulties_, Need::Required);
   }
 
+  // The mission board neither shows nor pays a map unlock, yet would report it
+  // claimed: such a mission row is a content fault.
+  void RejectMapUnlockMissions() {
+    const auto& rows = t_.Missions.Entities;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].RewardType == EnumName(RewardType::MapUnlock))
+        Problem("Missions", i, "RewardType", "a mission cannot reward \"MapUnlock\"; use Currency or Item");
+  }
+
   void CheckMonsters() {
     const auto& rows = t_.Monsters.Entities;
     Columns("Monsters", rows, {"Type"}, EnumKeys<MonsterType>("a MonsterType name"), Need::Required);
@@ -505,6 +515,8 @@ int RunContentCheck(const std::string& dir, std::ostream& report) {
   if (tablesDir.filename().empty()) tablesDir = tablesDir.parent_path();  // "assets/tables/"
   std::string strings = (tablesDir.parent_path() / "strings").string();
   if (problems.empty() && std::filesystem::is_directory(strings)) problems = CheckTexts(*tables, strings);
+  if (problems.empty() && std::filesystem::is_directory(tablesDir.parent_path() / "Sprites"))
+    problems = CheckSprites(*tables, tablesDir.parent_path().string());
   for (const auto& line : problems) report << line << '\n';
   if (problems.empty()) {
     report << "Content pack " << dir << " is sound: " << MasterTableNames().size() << " tables checked\n";
