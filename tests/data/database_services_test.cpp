@@ -17,6 +17,7 @@
 #include "support/harness.h"
 #include "support/local_services.h"
 #include "ui/ui_templates.h"
+#include "ui/hud/ui_manager.h"
 #include "ui/widgets/placement.h"
 
 namespace {
@@ -136,10 +137,13 @@ TEST(DataManagerServices, WrongPasswordShowsCloudSignInFailAndKeepsCloudId) {
   db->emailSignInSucceeded.Connect(popups, [&] { signals.push_back("signed in"); });
   db->emailSignUpSucceeded.Connect(popups, [&] { signals.push_back("signed up"); });
 
+  auto* ui = g.tw.world().CreateGameObject("UIManager")->AddComponent<UIManager>();
+  ui->loading = g.tw.world().CreateGameObject("Loading");  // shown while the request is out
   db->SignInWithEmailAndPassword("hero@example.com", "wrong-pass");
   g.Until([&] { return !g.Shown().empty(); });
   EXPECT_EQ(g.Shown(), std::vector<std::string>{"CloudSignInFail"});
   EXPECT_EQ(db->localData.CloudId, cloudId);
+  EXPECT_FALSE(ui->loading->activeSelf());
 
   db->CreateUserWithEmailAndPassword("bad-address", "whatever");
   g.Until([&] { return g.Shown().size() == 2; });
@@ -160,8 +164,13 @@ TEST(DataManagerServices, WithoutAnAuthenticationServiceAccountsFailVisibly) {
   auto* db = g.Create();
   g.tw.Step();
   db->auth = nullptr;
+  auto* ui = g.tw.world().CreateGameObject("UIManager")->AddComponent<UIManager>();
+  ui->loading = g.tw.world().CreateGameObject("Loading");  // shown while the request is out
   db->SignInWithEmailAndPassword("hero@example.com", "right-pass");
+  EXPECT_FALSE(ui->loading->activeSelf());
+  ui->loading->SetActive(true);
   db->CreateUserWithEmailAndPassword("hero@example.com", "right-pass");
+  EXPECT_FALSE(ui->loading->activeSelf());
   g.tw.Step();
   EXPECT_EQ(g.Shown(), (std::vector<std::string>{"CloudSignInFail", "CloudSignUpFail"}));
   EXPECT_TRUE(db->localData.CloudId.empty());
