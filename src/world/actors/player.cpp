@@ -18,7 +18,10 @@
 #include "ui/hud/ui_manager.h"
 #include "ui/popup_manager.h"
 #include "world/actors/enemy.h"
+#include "world/buff/base_buff.h"
+#include "world/buff/player_buff.h"
 #include "world/game_manager.h"
+#include "world/magic/magic_manager.h"
 #include "world/main_scene.h"
 #include "world/vfx/vfx_manager.h"
 
@@ -42,7 +45,10 @@ const MapEntity* FirstTown(const DatabaseManager& db) {
 
 }  // namespace
 
-void Player::Awake() { rigid = GetComponent<engine::Rigidbody2D>(); }
+void Player::Awake() {
+  playerBuff = GetComponent<PlayerBuff>();
+  rigid = GetComponent<engine::Rigidbody2D>();
+}
 
 // ---- set-up and bars ----
 
@@ -367,14 +373,29 @@ void Player::Die() {
   PopupManager::Instance()->DeadPopup();
 }
 
-// ---- what other subsystems bring ----
+// ---- buffs and procs ----
 
-// The buff holder comes with the buffs: until then no buff is active.
-bool Player::HasBuff(const std::string&) const { return false; }
-void Player::EndAllBuffs() {}
-void Player::LightningStrike(LivingEntity*, engine::Vec3, int) {}
+bool Player::HasBuff(const std::string& type) const {
+  PlayerBuff* buffs = playerBuff.get();
+  return buffs && buffs->FindBuff(type) != nullptr;
+}
+
+void Player::EndAllBuffs() {
+  PlayerBuff* buffs = playerBuff.get();
+  if (!buffs) return;
+  // Each end takes the buff out of the list: walk a copy, the last first.
+  const std::vector<engine::Ref<BaseBuff>> active = buffs->onBuff;
+  for (auto it = active.rbegin(); it != active.rend(); ++it)
+    if (BaseBuff* buff = it->get()) buff->DeActivation();
+}
+
+void Player::LightningStrike(LivingEntity* target, engine::Vec3 targetPos, int damage) {
+  MagicManager::Instance()->CreateSingleDamageMagic("LightningStrike", target, targetPos, damage,
+                                                    DamageType::Lightning);
+}
 
 void Player::WeaponProcs(const ItemData& weapon, LivingEntity* target) {
+  MagicManager::Instance()->GearMagicActivation(this, weapon, target);
   ItemManager::Instance()->RuneWordEffect(this, weapon.Rune, weapon.RuneUpgrade);
 }
 

@@ -11,6 +11,7 @@
 #include "items/item_manager.h"
 #include "ui/hud/ui_manager.h"
 #include "world/actors/player.h"
+#include "world/buff/buff_manager.h"
 #include "world/main_scene.h"
 #include "world/vfx/vfx_manager.h"
 
@@ -339,6 +340,23 @@ void Player::AddExp(int value) {
 
 // ---- saved buffs ----
 
-// Without the buff bar the saved buffs stay as they are, for the next set-up
-// that has one (emptying them here would wipe them).
-void Player::CheckBuff() {}
+void Player::CheckBuff() {
+  DatabaseManager* db = DatabaseManager::instance();
+  BuffManager* bar = BuffManager::instance.get();
+  // Without the buff bar the saved buffs stay as they are for the next set-up
+  // that has one: emptying them here would wipe them.
+  if (!db || !engine::IsAlive(bar)) return;
+  const std::vector<BuffData> saved = db->localData.buffData;
+  db->localData.buffData.clear();
+  db->SaveLocalData();
+  for (const BuffData& record : saved) {
+    const MagicBuffEntity* row = FindById(db->MagicBuffs.Entities, record.Id);
+    if (!row) {
+      engine::Log::Warning("Saved buff {} has no MagicBuffs row: dropped", record.Id);
+      continue;
+    }
+    engine::SpritePtr icon = engine::Sprites::Load(kMagicIconFolder + row->Icon);
+    bar->CreateBuff(row->Id, row->StringId, static_cast<float>(record.Duration), std::move(icon));
+    if (!engine::IsAlive(bar)) return;
+  }
+}

@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "ui/widgets/placement.h"
 #include "world/actors/player.h"
+#include "world/buff/player_buff.h"
 #include "world/main_scene.h"
 
 using namespace engine;
@@ -60,6 +61,7 @@ GameObject* BuildPlayer(Transform* parent) {
   feet->SetRadius(0.3f);
   feet->SetOffset({0, 0.3f});
   auto* player = root->AddComponent<Player>();
+  root->AddComponent<PlayerBuff>();
   for (const char* path : kControllers) player->controllers.push_back(AnimatorControllers::Load(path));
 
   Canvas* bars = CreateCanvas("BarHolder", Canvas::RenderMode::WorldSpace, 0, root->transform());

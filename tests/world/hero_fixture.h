@@ -1,0 +1,169 @@
+#pragma once
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/database_manager.h"
+#include "engine/audio/audio.h"
+#include "engine/input/input.h"
+#include "engine/numbers.h"
+#include "engine/random.h"
+#include "engine/world.h"
+#include "platform/data_folder.h"
+#include "platform/faulty_files.h"
+#include "platform/settings.h"
+#include "platform/temp_folder.h"
+#include "support/harness.h"
+#include "ui/audio_manager.h"
+#include "world/actors/enemy.h"
+#include "world/actors/player.h"
+#include "world/actors/player_templates.h"
+#include "world/buff/base_buff.h"
+#include "world/buff/player_buff.h"
+#include "world/game_manager.h"
+#include "world/main_scene.h"
+
+namespace hero_test {
+
+inline const std::string kPack = std::string(QM_TEST_FIXTURES) + "/data/pack";
+
+// Draws that must be legal for the range asked: each scripted value is
+// checked against the bounds of the call that takes it, and every call is
+// written down ("int 1..8" is Range(1, 8), top excluded; "float 0..100" both
+// ends included).
+class RecordingRandom : public engine::RandomSource {
+ public:
+  std::deque<int> ints;
+  std::deque<float> floats;
+  std::vector<std::string> calls;
+
+  int Range(int a, int b) override {
+    calls.push_back("int " + std::to_string(a) + ".." + std::to_string(b));
+    if (ints.empty()) return engine::RandomSource::Range(a, b);
+    int v = ints.front();
+    ints.pop_front();
+    EXPECT_TRUE(b <= a ? v == a : (v >= a && v < b)) << v << " drawn from " << calls.back();
+    return v;
+  }
+  float Range(float a, float b) override {
+    calls.push_back("float " + engine::FloatText(a) + ".." + engine::FloatText(b));
+    if (floats.empty()) return engine::RandomSource::Range(a, b);
+    float v = floats.front();
+    floats.pop_front();
+    EXPECT_TRUE(v >= a && v <= b) << v << " drawn from " << calls.back();
+    return v;
+  }
+};
+
+inline SDL_Event Key(SDL_Scancode sc, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = sc;
+  return e;
+}
+
+// A headless world with the data manager over the fixture pack, the game
+// manager (play running), the sound recorder and the hero's templates.
+struct HeroWorld {
+  platform::TempFolder dir;
+  std::shared_ptr<platform::FaultyFiles> files = std::make_shared<platform::FaultyFiles>();
+  platform::ScopedFiles useFiles{files};
+  testing_support::TestWorld tw;
+  DatabaseManager* db = nullptr;
+  GameManager* gm = nullptr;
+  engine::RecordingAudioBackend* sounds = nullptr;
+
+  HeroWorld() {
+    platform::DataFolder::SetCurrent(dir.str());
+    platform::Settings::Open(dir.str());
+    DatabaseManager::tablesFolder = kPack;
+    db = tw.world().CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
+    gm = tw.world().CreateGameObject("GameManager")->AddComponent<GameManager>();
+    tw.world().BeginAwakeBatch();
+    auto* audio = tw.world().CreateGameObject("AudioManager")->AddComponent<AudioManager>();
+    audio->channels = 16;
+    audio->sfxClips = AudioManager::LoadSfxClips();
+    tw.world().EndAwakeBatch();
+    sounds = tw.world().GetSystem<engine::AudioSystem>().recorder();
+    engine::Input::System();
+    tw.Step();
+    db->userData = UserData(0, 0, 1, 0, "");
+    RegisterPlayerTemplates(tw.world());
+    gm->isGameActive = true;
+    ForgetFileSteps();
+    tw.ClearLogs();
+  }
+  ~HeroWorld() { DatabaseManager::tablesFolder.clear(); }
+  HeroWorld(const HeroWorld&) = delete;
+
+  // The hero as the map build places it, set up.
+  Player* Spawn(engine::Vec3 at = {}) {
+    engine::GameObject* go = engine::Instantiate(MainScene::kPlayerTemplate, at);
+    Player* p = go ? go->GetComponent<Player>() : nullptr;
+    if (p) p->Setup();
+    return p;
+  }
+  // A main scene that holds the map's flags; its build never runs.
+  MainScene* Scene(bool inTown) {
+    auto* scene = tw.world().CreateGameObject("MainScene")->AddComponent<MainScene>();
+    scene->SetEnabled(false);
+    scene->inTown = inTown;
+    return scene;
+  }
+  // A monster that stands where it is put: the base behaviour only.
+  Enemy* Target(engine::Vec3 at, int health, int level = 1) {
+    engine::GameObject* go = tw.world().CreateGameObject("Target");
+    go->tag = "Enemy";
+    go->transform()->SetPosition(at);
+    auto* e = go->AddComponent<Enemy>();
+    e->startHealth = health;
+    e->health(health);
+    e->level = level;
+    return e;
+  }
+  // A buff as the buff bar would list it.
+  BaseBuff* Buff(Player* p, const std::string& type) {
+    auto* b = tw.world().CreateGameObject(type)->AddComponent<BaseBuff>();
+    b->type = type;
+    if (PlayerBuff* holder = p->playerBuff.get()) holder->onBuff.push_back(b);
+    return b;
+  }
+  RecordingRandom& Scripted() {
+    auto r = std::make_unique<RecordingRandom>();
+    RecordingRandom* raw = r.get();
+    tw.world().SetRandom(std::move(r));
+    return *raw;
+  }
+  void Press(SDL_Scancode sc, bool down) { tw.world().DispatchEvent(Key(sc, down)); }
+
+  int Played(const std::string& clip) const {
+    int n = 0;
+    for (const auto& p : sounds->played()) n += p.clip == clip;
+    return n;
+  }
+  // Counting of file writes starts again from here.
+  void ForgetFileSteps() { stepsSeen_ = files->steps().size(); }
+  // Main-save and device-save writes since set-up (or the last ForgetFileSteps).
+  int Saves() const { return Writes("Write UserData.txt.tmp"); }
+  int LocalSaves() const { return Writes("Write LocalData.txt.tmp"); }
+  int Writes(const std::string& step) const {
+    int n = 0;
+    for (size_t i = stepsSeen_; i < files->steps().size(); ++i) n += files->steps()[i] == step;
+    return n;
+  }
+  std::vector<std::string> Warnings() const {
+    std::vector<std::string> out;
+    for (const auto& line : tw.logs())
+      if (line.level == engine::LogLevel::Warning) out.push_back(line.text);
+    return out;
+  }
+
+ private:
+  size_t stepsSeen_ = 0;
+};
+
+}  // namespace hero_test
