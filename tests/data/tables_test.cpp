@@ -138,6 +138,9 @@ TEST(ContentCheck, BrokenPackFailsNamingTableRowAndColumn) {
        "GameEventTriggers row 2 column EventActionValue: \"Smithy\" is not an NPCType name"},
       {"Items.json", "\"Id\": 2, \"StringId\": \"ClothArmor\"", "\"Id\": 1, \"StringId\": \"ClothArmor\"",
        "Items row 1 column Id: \"1\" repeats row 0"},
+      {"ExpTables.json", "\"Level\": 2,", "\"Level\": 4,",
+       "ExpTables row 1 column Level: 4 where level 2 belongs"},
+      {"ExpTables.json", "\"MaxExp\": 250", "\"MaxExp\": 0", "ExpTables row 1 column MaxExp: 0 is not above 0"},
   };
   for (const auto& c : cases) {
     platform::TempFolder dir;
