@@ -136,9 +136,11 @@ class Checker {
   }
 
   void CheckFixedKeys() {
-    if (t_.Characters.Entities.empty()) problems_.push_back("Characters: no row 0 (the player character)");
+    if (t_.Characters.Entities.empty())
+      problems_.push_back("Characters: no row 0 (the player character)");
     for (const char* id : {"Antidote", "ArmorEnchantScroll", "DungeonKey", "FriendSummonScroll", "ReturningStone",
-                           "ShapeChangeScroll", "SmallManaPotion", "TeleportStone", "WeaponEnchantScroll", "Whetstone"})
+                           "ShapeChangeScroll", "SmallManaPotion", "TeleportStone", "WeaponEnchantScroll",
+                           "Whetstone"})
       if (!items_.Has(id)) problems_.push_back("Items: no row with StringId " + Quoted(id) + " (column StringId)");
     for (const char* id : {"Friend", "HeavyStep1", "HeavyStep2", "HeavyStep3", "TownBuff", "WeaponBreak"})
       if (!FindByStringId(t_.MagicBuffs.Entities, id))
@@ -198,10 +200,8 @@ class Checker {
     static const KeySet kDropTypes = Words("\"MonsterDrop\" or \"StageDrop\"", {"MonsterDrop", "StageDrop"});
     Columns("QuestDrops", drops, {"DropType"}, kDropTypes, Need::Required);
     for (size_t i = 0; i < drops.size(); ++i) {
-      if (drops[i].DropType == "MonsterDrop")
-        Expect("QuestDrops", i, "DropTarget", drops[i].DropTarget, monsters_, Need::Required);
-      if (drops[i].DropType == "StageDrop")
-        Expect("QuestDrops", i, "DropTarget", drops[i].DropTarget, maps_, Need::Required);
+      if (drops[i].DropType == "MonsterDrop") Expect("QuestDrops", i, "DropTarget", drops[i].DropTarget, monsters_, Need::Required);
+      if (drops[i].DropType == "StageDrop") Expect("QuestDrops", i, "DropTarget", drops[i].DropTarget, maps_, Need::Required);
     }
     Columns("QuestKills", t_.QuestKills.Entities, {"Quest"}, quests_, Need::Required);
     Columns("QuestKills", t_.QuestKills.Entities, {"Monster"}, monsters_, Need::Required);
@@ -257,42 +257,32 @@ class Checker {
     Columns("GameEventTriggers", rows, {"TriggerType"}, EnumKeys<EventTriggerType>("an EventTriggerType name"),
             Need::Required);
     Columns("GameEventTriggers", rows, {"ConditionQuest", "ConditionQuest2", "LinkedQuest"}, quests_, Need::Optional);
-    static const KeySet kActions = Words("an event action (Quest, Dialog, Facility, MoveMap, HideNPC)",
-                                         {"Quest", "Dialog", "Facility", "MoveMap", "HideNPC"});
+    static const KeySet kActions =
+        Words("an event action (Quest, Dialog, Facility, MoveMap, HideNPC)", {"Quest", "Dialog", "Facility", "MoveMap", "HideNPC"});
     Columns("GameEventTriggers", rows, {"EventAction"}, kActions, Need::Required);
     for (size_t i = 0; i < rows.size(); ++i) {
       const auto& r = rows[i];
       // A condition with a quest needs the state it compares with.
-      if (!r.ConditionQuest.empty())
-        Expect("GameEventTriggers", i, "ConditionQuestState", r.ConditionQuestState, questStates_, Need::Required);
-      if (!r.ConditionQuest2.empty())
-        Expect("GameEventTriggers", i, "ConditionQuestState2", r.ConditionQuestState2, questStates_, Need::Required);
-      if (r.TriggerType == "MapStart")
-        Expect("GameEventTriggers", i, "TriggerValue", r.TriggerValue, maps_, Need::Required);
-      if (r.TriggerType == "NPCClick")
-        Expect("GameEventTriggers", i, "TriggerValue", r.TriggerValue, npcTypes_, Need::Required);
-      if (r.TriggerType == "QuestComplete")
-        Expect("GameEventTriggers", i, "TriggerValue", r.TriggerValue, quests_, Need::Required);
-      if (r.EventAction == "Quest")
-        Expect("GameEventTriggers", i, "LinkedQuest", r.LinkedQuest, quests_, Need::Required);
-      if (r.EventAction == "Facility")
-        Expect("GameEventTriggers", i, "EventActionValue", r.EventActionValue, npcTypes_, Need::Required);
-      if (r.EventAction == "MoveMap")
-        Expect("GameEventTriggers", i, "EventActionValue", r.EventActionValue, maps_, Need::Required);
+      if (!r.ConditionQuest.empty()) Expect("GameEventTriggers", i, "ConditionQuestState", r.ConditionQuestState, questStates_, Need::Required);
+      if (!r.ConditionQuest2.empty()) Expect("GameEventTriggers", i, "ConditionQuestState2", r.ConditionQuestState2, questStates_, Need::Required);
+      if (r.TriggerType == "MapStart") Expect("GameEventTriggers", i, "TriggerValue", r.TriggerValue, maps_, Need::Required);
+      if (r.TriggerType == "NPCClick") Expect("GameEventTriggers", i, "TriggerValue", r.TriggerValue, npcTypes_, Need::Required);
+      if (r.TriggerType == "QuestComplete") Expect("GameEventTriggers", i, "TriggerValue", r.TriggerValue, quests_, Need::Required);
+      if (r.EventAction == "Quest") Expect("GameEventTriggers", i, "LinkedQuest", r.LinkedQuest, quests_, Need::Required);
+      if (r.EventAction == "Facility") Expect("GameEventTriggers", i, "EventActionValue", r.EventActionValue, npcTypes_, Need::Required);
+      if (r.EventAction == "MoveMap") Expect("GameEventTriggers", i, "EventActionValue", r.EventActionValue, maps_, Need::Required);
     }
   }
 
   void CheckItems() {
     const auto& rows = t_.Items.Entities;
     Columns("Items", rows, {"Tier"}, tiers_, Need::Required);
-    static const KeySet kEquipable =
-        Words("an Equipable value (All, Sword, Bow, Magic or empty)", {"All", "Sword", "Bow", "Magic"});
+    static const KeySet kEquipable = Words("an Equipable value (All, Sword, Bow, Magic or empty)", {"All", "Sword", "Bow", "Magic"});
     Columns("Items", rows, {"Equipable"}, kEquipable, Need::Optional);
     for (size_t i = 0; i < rows.size(); ++i) {
       const auto& item = rows[i];
       if (item.Overlap && item.OverlapMaxNumber < 1)
-        Problem("Items", i, "OverlapMaxNumber",
-                "a stackable item needs at least 1, found " + std::to_string(item.OverlapMaxNumber));
+        Problem("Items", i, "OverlapMaxNumber", "a stackable item needs at least 1, found " + std::to_string(item.OverlapMaxNumber));
       if (item.Type == "Box" && !FindByStringId(t_.ItemBoxes.Entities, item.StringId))
         Problem("Items", i, "StringId", "box " + Quoted(item.StringId) + " has no ItemBoxes row");
       if (item.Type == "Package" && !FindByStringId(t_.ItemPackages.Entities, item.StringId))
@@ -301,11 +291,9 @@ class Checker {
       if (item.Type == "MagicBook" && !FindFirst(t_.Magics.Entities, byBook))
         Problem("Items", i, "StringId", "magic book " + Quoted(item.StringId) + " teaches no Magics row (column Book)");
       if (item.Type == "FriendBook" && !FindFirst(t_.Friends.Entities, byBook))
-        Problem("Items", i, "StringId",
-                "companion book " + Quoted(item.StringId) + " grants no Friends row (column Book)");
+        Problem("Items", i, "StringId", "companion book " + Quoted(item.StringId) + " grants no Friends row (column Book)");
       if (item.Type == "ShapeChangeBook" && !FindFirst(t_.ShapeChanges.Entities, byBook))
-        Problem("Items", i, "StringId",
-                "shape book " + Quoted(item.StringId) + " grants no ShapeChanges row (column Book)");
+        Problem("Items", i, "StringId", "shape book " + Quoted(item.StringId) + " grants no ShapeChanges row (column Book)");
     }
     Columns("ItemBoxes", t_.ItemBoxes.Entities, {"StringId"}, items_, Need::Required);
     Columns("ItemBoxes", t_.ItemBoxes.Entities, {"Type"}, itemTypes_, Need::Required);
@@ -330,10 +318,10 @@ class Checker {
     const auto& magics = t_.Magics.Entities;
     Columns("Magics", magics, {"Tier"}, tiers_, Need::Required);
     Columns("Magics", magics, {"Book"}, items_, Need::Optional);
-    static const KeySet kTypes =
-        Words("a magic Type", {"Buff", "Heal", "SingleDamage", "DamageCircle", "DotDamageCircle", "Fireball",
-                               "MultiDamageCircle", "OrbitalDamage", "WaveDotDamageCircle", "MultiFireball", "Bullet",
-                               "BulletThorn", "BulletWave", "MultiAttack"});
+    static const KeySet kTypes = Words("a magic Type",
+                                       {"Buff", "Heal", "SingleDamage", "DamageCircle", "DotDamageCircle", "Fireball",
+                                        "MultiDamageCircle", "OrbitalDamage", "WaveDotDamageCircle", "MultiFireball",
+                                        "Bullet", "BulletThorn", "BulletWave", "MultiAttack"});
     Columns("Magics", magics, {"Type"}, kTypes, Need::Required);
     ParameterTable("Buff", "MagicBuffs", t_.MagicBuffs);
     ParameterTable("Heal", "MagicHeals", t_.MagicHeals);
@@ -357,12 +345,10 @@ class Checker {
 
   void CheckMaps() {
     const auto& maps = t_.Maps.Entities;
-    static const KeySet kTypes =
-        Words("a map Type (Town, Field, WholeField, Dungeon)", {"Town", "Field", "WholeField", "Dungeon"});
+    static const KeySet kTypes = Words("a map Type (Town, Field, WholeField, Dungeon)", {"Town", "Field", "WholeField", "Dungeon"});
     Columns("Maps", maps, {"Type"}, kTypes, Need::Required);
     Columns("Maps", maps, {"GateWest", "GateEast", "GateNorth", "GateSouth"}, maps_, Need::Optional);
-    Columns("Maps", maps, {"Monster0", "Monster1", "Monster2", "Monster3", "Monster4", "Boss"}, monsters_,
-            Need::Optional);
+    Columns("Maps", maps, {"Monster0", "Monster1", "Monster2", "Monster3", "Monster4", "Boss"}, monsters_, Need::Optional);
     const KeySet music = EnumKeys<BGM>("a BGM name");
     for (size_t i = 0; i < maps.size(); ++i) {
       // The town plays its own music; every other map's background names its music.
@@ -370,8 +356,7 @@ class Checker {
       if (maps[i].Type == "Dungeon") Expect("Maps", i, "Area", maps[i].Area, dungeons_, Need::Required);
     }
     const auto& dungeons = t_.MapDungeons.Entities;
-    static const KeySet kKinds =
-        Words("a monster kind (Undead, Demon, ToughSkinned, Poison)", {"Undead", "Demon", "ToughSkinned", "Poison"});
+    static const KeySet kKinds = Words("a monster kind (Undead, Demon, ToughSkinned, Poison)", {"Undead", "Demon", "ToughSkinned", "Poison"});
     Columns("MapDungeons", dungeons, {"MonsterType"}, kKinds, Need::Required);
     Columns("MapDungeons", dungeons, {"EasyReward", "NormalReward", "HardReward"}, items_, Need::Optional);
   }
@@ -389,8 +374,7 @@ class Checker {
     Columns("Missions", rows, {"Difficulty"}, difficulties_, Need::Required);
     Columns("Missions", rows, {"RewardType"}, rewardTypes_, Need::Required);
     Columns("Missions", rows, {"UnlockQuest"}, quests_, Need::Optional);
-    for (size_t i = 0; i < rows.size(); ++i)
-      RewardTarget("Missions", i, rows[i].RewardType, "RewardTarget", rows[i].RewardTarget);
+    for (size_t i = 0; i < rows.size(); ++i) RewardTarget("Missions", i, rows[i].RewardType, "RewardTarget", rows[i].RewardTarget);
     Columns("MissionGenerates", t_.MissionGenerates.Entities, {"Difficulty"}, difficulties_, Need::Required);
   }
 
@@ -436,19 +420,12 @@ class Checker {
     dialogTargets.what = "an NPCType name or the TriggerValue of a Dialog event trigger";
     for (const auto& trigger : t_.GameEventTriggers.Entities)
       if (trigger.EventAction == "Dialog") dialogTargets.keys.insert(trigger.TriggerValue);
-    const std::map<std::string, const KeySet*> targets = {{"Dialog", &dialogTargets},
-                                                          {"GearEquip", &items_},
-                                                          {"QuickslotRegistItem", &items_},
-                                                          {"QuickslotSetAutoItem", &items_},
-                                                          {"TakeOutItemInWarehouse", &items_},
-                                                          {"MoveMap", &maps_},
-                                                          {"UseItem", &items_},
-                                                          {"CraftItem", &items_},
-                                                          {"FriendGearEquip", &items_},
-                                                          {"RegistShapeChange", &shapes_},
-                                                          {"RegistFriend", &friends_},
-                                                          {"QuickslotRegistMagic", &magics_},
-                                                          {"EngraveRune", &runeWords_}};
+    const std::map<std::string, const KeySet*> targets = {
+        {"Dialog", &dialogTargets},     {"GearEquip", &items_},          {"QuickslotRegistItem", &items_},
+        {"QuickslotSetAutoItem", &items_}, {"TakeOutItemInWarehouse", &items_}, {"MoveMap", &maps_},
+        {"UseItem", &items_},           {"CraftItem", &items_},          {"FriendGearEquip", &items_},
+        {"RegistShapeChange", &shapes_}, {"RegistFriend", &friends_},    {"QuickslotRegistMagic", &magics_},
+        {"EngraveRune", &runeWords_}};
     for (size_t i = 0; i < rows.size(); ++i) {
       const auto& quest = rows[i];
       if (auto it = targets.find(quest.MissionType); it != targets.end())
@@ -466,12 +443,11 @@ class Checker {
     const auto& rows = t_.RuneWords.Entities;
     Columns("RuneWords", rows, {"Rune0", "Rune1", "Rune2", "Rune3", "Rune4"}, items_, Need::Optional);
     Columns("RuneWords", rows, {"Target"}, itemTypes_, Need::Required);
-    static const KeySet kEffects =
-        Words("a rune-word effect", {"Str",         "Dex",         "Con",         "Int",           "Wis",
-                                     "Hit",         "MagicBonus",  "MaxHp",       "MaxMp",         "HPRegen",
-                                     "MPRegen",     "MoveSpeed",   "AttackSpeed", "CriticalRate",  "CriticalDamage",
-                                     "ExtraDamage", "MeleeDamage", "RangeDamage", "MagicDamage",   "UndeadDamage",
-                                     "DemonDamage", "HPAbsorb",    "MPAbsorb",    "CarableWeight", "Unbreakable"});
+    static const KeySet kEffects = Words(
+        "a rune-word effect",
+        {"Str", "Dex", "Con", "Int", "Wis", "Hit", "MagicBonus", "MaxHp", "MaxMp", "HPRegen", "MPRegen", "MoveSpeed",
+         "AttackSpeed", "CriticalRate", "CriticalDamage", "ExtraDamage", "MeleeDamage", "RangeDamage", "MagicDamage",
+         "UndeadDamage", "DemonDamage", "HPAbsorb", "MPAbsorb", "CarableWeight", "Unbreakable"});
     Columns("RuneWords", rows, {"RuneWordEffectType"}, kEffects, Need::Required);
   }
 
@@ -525,8 +501,7 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
     }
     for (auto& [key, texts] : table->entries())
       for (auto& locale : locales)
-        if (!table->Find(key, locale))
-          problems.push_back(std::string("Strings table ") + name + " key " + key + ": no " + locale + " text");
+        if (!table->Find(key, locale)) problems.push_back(std::string("Strings table ") + name + " key " + key + ": no " + locale + " text");
     loaded.emplace(name, std::move(*table));
   }
   // Every row's StringId of `rows` must have a text in string table `table`.
