@@ -10,6 +10,7 @@
 #include "data/database_manager.h"
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "engine/render/sprite.h"
 #include "engine/world.h"
 #include "platform/data_folder.h"
 #include "platform/settings.h"
@@ -60,9 +61,12 @@ void BM_HeroAmong60MonstersAnd5000Objects(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     HeroWorld w;
+    // Tiles and props, as a background holds them.
+    SpritePtr tile = Sprites::Find("Sprites/Tiles/Field", "Ground_0");
     for (int i = 0; i < 5000; ++i) {
       GameObject* go = w.world.CreateGameObject("Scenery");
       go->transform()->SetPosition({static_cast<float>(i % 100) - 50, static_cast<float>(i / 100) - 25});
+      go->AddComponent<SpriteRenderer>()->sprite = tile;
     }
     std::vector<Enemy*> monsters;
     for (int i = 0; i < 60; ++i) {
