@@ -160,8 +160,8 @@ TEST(PlayerBlow, TheLogLineCarriesTheChanceInItsShortestForm) {
 }
 
 TEST(PlayerBlow, NothingHappensWithoutALiveTargetOrWhilePaused) {
-  enum class Gate { TargetDead, TargetGone, HeroDead, Paused };
-  for (Gate gate : {Gate::TargetDead, Gate::TargetGone, Gate::HeroDead, Gate::Paused}) {
+  enum class Gate { TargetDead, TargetGone, TargetGoing, HeroDead, Paused };
+  for (Gate gate : {Gate::TargetDead, Gate::TargetGone, Gate::TargetGoing, Gate::HeroDead, Gate::Paused}) {
     SCOPED_TRACE(static_cast<int>(gate));
     HeroWorld w;
     Player* hero = w.Spawn();
@@ -170,6 +170,7 @@ TEST(PlayerBlow, NothingHappensWithoutALiveTargetOrWhilePaused) {
     switch (gate) {
       case Gate::TargetDead: target->OnDamage(10, {}, {}); break;
       case Gate::TargetGone: engine::Destroy(target->gameObject()), w.tw.Step(); break;
+      case Gate::TargetGoing: engine::Destroy(target->gameObject()); break;  // marked, still there this frame
       case Gate::HeroDead: hero->dead(true); break;
       case Gate::Paused: w.gm->isGameActive = false; break;
     }

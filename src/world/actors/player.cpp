@@ -160,7 +160,7 @@ void Player::TrackingStep() {
 
 void Player::AttackStep() {
   LivingEntity* target = targetEntity.get();
-  if (dead() || !target || !GameActive()) return;
+  if (dead() || !engine::IsAlive(target) || !GameActive()) return;
   Stop();
   Face(target->transform()->position().x - transform()->position().x);
   if (HasBuff("HeavyStep3")) return;
@@ -225,8 +225,9 @@ float Player::CalculateHitChance(int playerLevel, int enemyLevel, int hitBonus) 
 bool Player::TryHit(float hitChance) const { return engine::Random::Range(0.0f, 100.0f) < hitChance; }
 
 void Player::DoDamage() {
+  // A target marked for destruction counts as gone, like a dead one.
   engine::Ref<LivingEntity> target = targetEntity;
-  if (dead() || !target || target->dead() || !GameActive()) return;
+  if (dead() || !hasTarget() || !GameActive()) return;
   DatabaseManager* db = DatabaseManager::instance();
 
   const float chance = CalculateHitChance(level, target->level, accuracy);
@@ -265,7 +266,7 @@ void Player::DoDamage() {
 
   AudioManager::Play(SFX::MonsterHit);
   target->OnDamage(blow, targetPos, targetPos - transform()->position());
-  if (!target) return;  // the hit removed the target at once
+  if (!target) return;  // the hit took the target away at once
   if (HasBuff("LightningSword")) LightningStrike(target.get(), targetPos, blow + magicBonus);
   if (weapon) WeaponProcs(*weapon, target.get());
 }
