@@ -17,6 +17,7 @@
 #include "ui/audio_manager.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/popup_manager.h"
+#include "ui/quick_slot_ui.h"
 #include "world/actors/enemy.h"
 #include "world/buff/base_buff.h"
 #include "world/buff/player_buff.h"
@@ -400,5 +401,8 @@ void Player::WeaponProcs(const ItemData& weapon, LivingEntity* target) {
   ItemManager::Instance()->RuneWordEffect(this, weapon.Rune, weapon.RuneUpgrade);
 }
 
-// The quick-slot bar re-checks what the mana allows once it exists.
-void Player::RefreshQuickSlots() {}
+// The quick-slot bar re-checks what the mana allows.
+void Player::RefreshQuickSlots() {
+  if (MainScene* scene = MainScene::instance())
+    if (QuickSlotUI* bar = scene->quickSlot.get()) bar->UpdateUI();
+}
