@@ -24,6 +24,16 @@ int Per(int value, int factor) {
   return static_cast<int>(static_cast<long long>(value) / factor);
 }
 
+// The one of three values that an attack type feeds.
+int& ByAttackType(AttackType type, int& sword, int& bow, int& magic) {
+  switch (type) {
+    case AttackType::Bow: return bow;
+    case AttackType::Magic: return magic;
+    case AttackType::Sword: break;
+  }
+  return sword;
+}
+
 AttackType AttackTypeOf(const std::string& text) { return ParseEnum<AttackType>(text).value_or(AttackType::Sword); }
 
 // The lowest the attack-speed factor and the regeneration periods go: at 0 or
@@ -88,20 +98,7 @@ void Player::ResetMyStat() {
 
   // Gear, in bag order.
   auto extraDamageOfType = [this]() -> int& {
-    switch (attackType) {
-      case AttackType::Bow: return rangeExtraDamage;
-      case AttackType::Magic: return magicExtraDamage;
-      case AttackType::Sword: break;
-    }
-    return meleeExtraDamage;
-  };
-  auto attackOfType = [this]() -> int& {
-    switch (attackType) {
-      case AttackType::Bow: return rangeAttack;
-      case AttackType::Magic: return magicAttack;
-      case AttackType::Sword: break;
-    }
-    return meleeAttack;
+    return ByAttackType(attackType, meleeExtraDamage, rangeExtraDamage, magicExtraDamage);
   };
   float moveBonus = 0, attackSpeedSum = 0;
   ItemManager* items = ItemManager::Instance();
@@ -128,7 +125,7 @@ void Player::ResetMyStat() {
     damageReduction += item->DamageReduction;
     carableWeight += item->CarableWeight;
     if (items->IsWeapon(record.Id)) {
-      attackOfType() = item->Attack;
+      ByAttackType(attackType, meleeAttack, rangeAttack, magicAttack) = item->Attack;
       accuracy += record.Enchant / 2;
       undeadExtraDamage = item->UndeadDamage;
       demonExtraDamage = item->DemonDamage;
