@@ -94,24 +94,11 @@ platform::IoResult SecureSave::Write(const std::string& mainPath, const std::str
   } catch (const std::exception& e) {
     return platform::IoResult::Fail(e.what());
   }
-  auto& files = platform::Files::Current();
-  const std::string tmp = mainPath + ".tmp";
-  const std::string bak = mainPath + ".bak";
-
-  const std::string text = payload + "\n" + signature;
-  if (auto r = files.Write(tmp, text); !r) return r;
-  if (auto r = files.Flush(tmp); !r) return r;
-
-  if (files.Exists(mainPath)) {
-    if (auto replaced = files.Replace(tmp, mainPath, bak); !replaced) {
-      engine::Log::Warning("Atomic save replace failed ({}); moving files instead", replaced.error);
-      if (files.Exists(bak)) files.Delete(bak);
-      files.Move(mainPath, bak);
-      if (auto r = files.Move(tmp, mainPath); !r) return r;
-    }
-  } else if (auto r = files.Move(tmp, mainPath); !r) {
-    return r;
-  }
+  // Built in a buffer kept for the thread: the main save is written many times a frame.
+  thread_local std::string text;
+  text.assign(payload).append(1, '\n').append(signature);
+  // Atomic for every later read; pushed to the disk at the game's flush points.
+  if (auto r = platform::ReplaceFile(mainPath, text); !r) return r;
 
   auto& settings = platform::Settings::Instance();
   const std::string key = WatermarkKey(mainPath);

@@ -64,6 +64,5 @@ void ItemManager::AddItem(int itemId, int number, int enchant, int equipSlot, in
     if (links.createItemLog) links.createItemLog(itemId, number);
     if (links.heavyBuff) links.heavyBuff();
   }
-  if (deferSave) db->RequestSaveUserData();
-  else db->SaveUserData();
+  if (!db->CommitUserData(deferSave ? SaveMode::Queued : SaveMode::Now)) return;
 }

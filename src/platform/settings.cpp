@@ -66,12 +66,7 @@ void Settings::DeleteAll() { values_ = nlohmann::json::object(); }
 
 IoResult Settings::Save() {
   if (path_.empty()) return IoResult::Fail("settings store has no folder");
-  auto& files = Files::Current();
-  const std::string tmp = path_ + ".tmp";
-  if (auto r = files.Write(tmp, values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)); !r) return r;
-  if (auto r = files.Flush(tmp); !r) return r;
-  if (files.Exists(path_)) return files.Replace(tmp, path_, path_ + ".bak");
-  return files.Move(tmp, path_);
+  return ReplaceFile(path_, values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace platform

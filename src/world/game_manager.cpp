@@ -133,7 +133,7 @@ void GameManager::AddGold(int value) {
   if (!db || !CanAdd(db->userData.Gold, value, "Attempted to add a negative gold value.",
                      "Gold overflow prevented. Cannot add value: ")) return;
   db->userData.Gold += value;
-  if (!db->SaveUserData()) return;  // a failed write stops the step; the next save carries the gold
+  if (!db->CommitUserData(SaveMode::Now)) return;
   if (links.createGoldLog) links.createGoldLog(value);
   if (links.updateGold) links.updateGold();
 }
@@ -142,7 +142,7 @@ void GameManager::SubtractGold(int value) {
   DatabaseManager* db = Data("SubtractGold");
   if (!db) return;
   db->userData.Gold = ClampToPurse(static_cast<long long>(db->userData.Gold) - value);
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
   if (links.updateGold) links.updateGold();
 }
 
@@ -152,7 +152,7 @@ void GameManager::AddGem(int value) {
                      "Gem overflow prevented. Cannot add value: ")) return;
   db->userData.Gem += value;
   if (links.updateGem) links.updateGem();
-  if (!db->SaveUserData()) return;
+  if (!db->CommitUserData(SaveMode::Now)) return;
   if (links.createGemLog) links.createGemLog(value);
 }
 
@@ -160,7 +160,7 @@ void GameManager::SubtractGem(int value) {
   DatabaseManager* db = Data("SubtractGem");
   if (!db) return;
   db->userData.Gem = ClampToPurse(static_cast<long long>(db->userData.Gem) - value);
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
   if (links.updateGem) links.updateGem();
 }
 
@@ -174,7 +174,7 @@ void GameManager::GetShapeChange(int shapeId) {
   } else {
     db->userData.shapeChangeData.push_back(ShapeChangeData{shapeId, 0});
   }
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
 }
 
 void GameManager::GetFriend(int friendId) {
@@ -185,7 +185,7 @@ void GameManager::GetFriend(int friendId) {
   } else {
     db->userData.friendData.push_back(FriendData(friendId, 0, -1));
   }
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
 }
 
 int GameManager::FusionShape(int shapeId) {

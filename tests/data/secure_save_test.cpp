@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -140,34 +141,34 @@ TEST_F(SecureSaveTest, FailedReplaceFallsBackToMoves) {
 // save must load as the old or the new record each time.
 struct Interruption {
   const char* name;
-  bool previousFile;  // a save exists before the write
-  bool replaceFails;  // the atomic replace reports an error first
+  int previousWrites;  // 0: no save yet; 1: a save without a backup; 2: the usual state
+  FaultyFiles::Op failsFirst;  // this step reports an error once before the cut (Read: none)
 };
 
 TEST_F(SecureSaveTest, WriteInterruptedAtEachStepLeavesALoadableSave) {
-  for (const Interruption& c : {Interruption{"first write", false, false}, Interruption{"replace", true, false},
-                                Interruption{"fallback moves", true, true}}) {
+  using Op = FaultyFiles::Op;
+  for (const Interruption& c : {Interruption{"first write", 0, Op::Read}, Interruption{"replace", 1, Op::Read},
+                                Interruption{"fallback moves", 1, Op::Replace}, Interruption{"spare", 2, Op::Read},
+                                Interruption{"no exchange", 2, Op::Exchange}}) {
     int steps = 0;
     for (int step = 0;; ++step) {
       platform::TempFolder caseDir;
       platform::Settings::Open(caseDir.str());
       const std::string main = caseDir / "UserData.txt";
-      if (c.previousFile) {
-        ASSERT_TRUE(SecureSave::Write(main, "older"));  // becomes the .bak
-        ASSERT_TRUE(SecureSave::Write(main, "old"));
-      }
+      if (c.previousWrites >= 2) ASSERT_TRUE(SecureSave::Write(main, "older"));  // becomes the .bak
+      if (c.previousWrites >= 1) ASSERT_TRUE(SecureSave::Write(main, "old"));
       auto faulty = std::make_shared<FaultyFiles>();
       bool written;
       {
         platform::ScopedFiles use(faulty);
-        if (c.replaceFails) faulty->FailOp(FaultyFiles::Op::Replace, "UserData.txt", 1);
+        if (c.failsFirst != Op::Read) faulty->FailOp(c.failsFirst, "UserData.txt", 1);
         faulty->FailStep(step, FaultyFiles::Mode::Crash);
         written = static_cast<bool>(SecureSave::Write(main, "new"));
       }
       std::optional<std::string> payload;
       bool migrated;
       const auto result = SecureSave::Read(main, payload, migrated);
-      if (c.previousFile) {
+      if (c.previousWrites > 0) {
         EXPECT_EQ(result, LoadResult::Loaded) << c.name << ", crash at step " << step;
         EXPECT_TRUE(payload == "old" || payload == "new") << c.name << ", crash at step " << step;
       } else {
@@ -180,8 +181,33 @@ TEST_F(SecureSaveTest, WriteInterruptedAtEachStepLeavesALoadableSave) {
         break;
       }
     }
-    EXPECT_GE(steps, 3) << c.name << ": too few steps were interrupted";
+    EXPECT_GE(steps, 2) << c.name << ": too few steps were interrupted";
   }
+}
+
+TEST_F(SecureSaveTest, TheBarrierPushesTheSaveAndRefreshesItsBackup) {
+  const std::string main = Path("UserData.txt");
+  for (const char* payload : {"one", "two", "three", "four"}) ASSERT_TRUE(SecureSave::Write(main, payload));
+  // Between barriers the backup stays what it was, so a power cut still finds a good one.
+  EXPECT_EQ(Get("UserData.txt.bak"), Signed("one"));
+  EXPECT_FALSE(platform::Files::Current().Exists(Path("UserData.txt.tmp")));
+  auto faulty = std::make_shared<FaultyFiles>();
+  {
+    platform::ScopedFiles use(faulty);
+    ASSERT_TRUE(platform::MakeReplacedFilesDurable());
+  }
+  EXPECT_EQ(Get("UserData.txt.bak"), Signed("four"));
+  EXPECT_EQ(Get("UserData.txt"), Signed("four"));
+  const auto& steps = faulty->steps();
+  EXPECT_EQ(steps.front(), "Durable");  // the files first, then a backup copied from durable content
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "Flush UserData.txt.next"), steps.end());
+  EXPECT_EQ(steps.back(), "Durable");
+
+  // A barrier with nothing written since only pushes the disk.
+  faulty = std::make_shared<FaultyFiles>();
+  platform::ScopedFiles use(faulty);
+  ASSERT_TRUE(platform::MakeReplacedFilesDurable());
+  EXPECT_EQ(faulty->steps(), (std::vector<std::string>{"Durable", "Durable"}));
 }
 
 TEST_F(SecureSaveTest, KeyComesFromTheFirstSettingThatHasOne) {

@@ -75,7 +75,7 @@ TEST(Settings, SaveInterruptedAtEachStepLeavesOldOrNew) {
     if (done) {
       EXPECT_FALSE(faulty->crashed());
       EXPECT_EQ(value, 2);
-      EXPECT_GE(step, 3);  // write, flush and replace all ran
+      EXPECT_GE(step, 2);  // write and replace both ran
       break;
     }
   }

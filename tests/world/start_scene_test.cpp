@@ -158,7 +158,7 @@ TEST(StartUp, GuestLoginBuildsANewGameAfterTheNewSignIn) {
   b.StepUntil([&] { return b.StartShown(); });
   auto* db = DatabaseManager::instance();
   db->userData.Gold = 500;
-  db->SaveUserData();
+  ASSERT_TRUE(db->SaveUserData());
   b.scene()->TryGuestLogin();
   EXPECT_FALSE(b.scene()->guestLogin->activeSelf());
   EXPECT_TRUE(b.LoadingShown());
