@@ -3,19 +3,26 @@
 #include <cmath>
 #include <string>
 
+#include "app/dev_popups.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "engine/world.h"
+#include "ui/widgets/placement.h"
+#include "ui/widgets/scroll_list.h"
 
 using namespace engine;
+using widgets::Panel;
+using widgets::PlainButton;
+using widgets::PlainLabel;
+using widgets::TextField;
 
 namespace {
 
 constexpr int kMapW = 48, kMapH = 30;  // tiles, one unit each
 
-SpritePtr Widget(const char* name) { return Sprites::Find("ui/Widgets", name); }
+SpritePtr Widget(const char* name) { return Sprites::Find(widgets::kToolkitSheet, name); }
 
 // Walks where the stick points; wanders in a loop while the stick rests.
 class DevWalker : public Component {
@@ -94,50 +101,6 @@ void FloatingNumber(Vec3 at, const std::string& text) {
   c->gameObject()->AddComponent<DevFloatingText>();
 }
 
-Text* Label(Transform* parent, const std::string& s, Vec2 anchor, Vec2 pos, Vec2 size,
-            TextAnchor align = TextAnchor::UpperLeft, float fontSize = 16) {
-  auto* go = CreateUIObject("Label", parent);
-  RectOf(go)->Place(anchor, pos, size);
-  auto* t = go->AddComponent<Text>();
-  t->text = s;
-  t->alignment = align;
-  t->fontSize = fontSize;
-  t->raycastTarget = false;
-  return t;
-}
-
-Image* Panel(Transform* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, const char* sprite = "Panel") {
-  auto* go = CreateUIObject(name, parent);
-  RectOf(go)->Place(anchor, pos, size);
-  auto* img = go->AddComponent<Image>();
-  img->sprite = Widget(sprite);
-  img->type = Image::Type::Sliced;
-  return img;
-}
-
-Button* MakeButton(Transform* parent, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 size) {
-  Image* img = Panel(parent, "Button", anchor, pos, size, "Button");
-  auto* b = img->gameObject()->AddComponent<Button>();
-  b->targetGraphic = img;
-  Label(img->transform(), text, {0.5f, 0.5f}, {0, 1}, size, TextAnchor::MiddleCenter);
-  return b;
-}
-
-InputField* MakeInput(Transform* parent, const std::string& hint, Vec2 anchor, Vec2 pos, Vec2 size) {
-  Image* img = Panel(parent, "Input", anchor, pos, size, "InputBox");
-  auto* f = img->gameObject()->AddComponent<InputField>();
-  Text* t = Label(img->transform(), "", {0, 0.5f}, {6, 0}, {size.x - 12, 16}, TextAnchor::MiddleLeft);
-  RectOf(t)->pivot = {0, 0.5f};
-  t->color = {0.1f, 0.1f, 0.15f, 1};
-  t->wrap = false;
-  Text* ph = Label(img->transform(), hint, {0, 0.5f}, {6, 0}, {size.x - 12, 16}, TextAnchor::MiddleLeft);
-  RectOf(ph)->pivot = {0, 0.5f};
-  ph->color = {0.45f, 0.45f, 0.5f, 1};
-  f->textComponent = t;
-  f->placeholder = ph;
-  return f;
-}
-
 void BuildDevScene() {
   World& w = World::Current();
   auto tiles = Sprites::LoadAll("Sprites/Dev/Tiles");
@@ -151,9 +114,12 @@ void BuildDevScene() {
   for (int y = 0; y < kMapH; ++y)
     for (int x = 0; x < kMapW; ++x) {
       SpritePtr s = grass;
-      if (x == 0 || y == 0 || x == kMapW - 1 || y == kMapH - 1) s = stone;
-      else if (y == kMapH / 2 || x == kMapW / 3) s = path;
-      else if (std::hypot(x - 34.0, y - 8.0) < 4) s = water;
+      if (x == 0 || y == 0 || x == kMapW - 1 || y == kMapH - 1)
+        s = stone;
+      else if (y == kMapH / 2 || x == kMapW / 3)
+        s = path;
+      else if (std::hypot(x - 34.0, y - 8.0) < 4)
+        s = water;
       auto* go = SpriteObject("Tile", s, {x + 0.5f, y + 0.5f}, 0);
       go->GetComponent<SpriteRenderer>()->sortByY = false;
     }
@@ -176,25 +142,25 @@ void BuildDevScene() {
   // The HUD.
   Canvas* hud = CreateCanvas("HUD");
   Transform* root = hud->transform();
-  Image* info = Panel(root, "Info", {0, 1}, {6, -6}, {300, 108});
+  Image* info = Panel(root, "Info", {{0, 1}, {6, -6}, {300, 108}});
   Transform* ip = info->transform();
-  Label(ip, "Quillmoor dev scene", {0, 1}, {12, -10}, {280, 16});
-  Label(ip, "안녕하세요, 모험가님!", {0, 1}, {12, -30}, {280, 16});
-  Label(ip, "こんにちは、冒険者さん", {0, 1}, {12, -50}, {280, 16});
-  Text* clicks = Label(ip, "Clicks: 0", {0, 1}, {12, -78}, {150, 16});
+  PlainLabel(ip, "Quillmoor dev scene", {{0, 1}, {12, -10}, {280, 16}});
+  PlainLabel(ip, "안녕하세요, 모험가님!", {{0, 1}, {12, -30}, {280, 16}});
+  PlainLabel(ip, "こんにちは、冒険者さん", {{0, 1}, {12, -50}, {280, 16}});
+  Text* clicks = PlainLabel(ip, "Clicks: 0", {{0, 1}, {12, -78}, {150, 16}});
   clicks->color = {1, 0.9f, 0.5f, 1};
 
-  Button* press = MakeButton(root, "Press me / 눌러요", {0, 1}, {6, -120}, {150, 28});
+  Button* press = PlainButton(root, "Press me / 눌러요", {{0, 1}, {6, -120}, {150, 28}});
   auto count = std::make_shared<int>(0);
   Ref<Text> clicksRef(clicks);
   press->onClick.AddListener([count, clicksRef] {
     if (Text* t = clicksRef.get()) t->text = "Clicks: " + std::to_string(++*count);
   });
-  Button* off = MakeButton(root, "Disabled", {0, 1}, {162, -120}, {100, 28});
+  Button* off = PlainButton(root, "Disabled", {{0, 1}, {162, -120}, {100, 28}});
   off->interactable = false;
 
   // Slider with its value.
-  Image* track = Panel(root, "Slider", {0, 1}, {10, -160}, {160, 10}, "SliderTrack");
+  Image* track = Panel(root, "Slider", {{0, 1}, {10, -160}, {160, 10}}, "SliderTrack");
   auto* slider = track->gameObject()->AddComponent<Slider>();
   auto* fillArea = CreateUIObject("Fill Area", track->transform());
   RectOf(fillArea)->Stretch(1);
@@ -212,49 +178,38 @@ void BuildDevScene() {
   slider->handleRect = RectOf(handle);
   slider->SetMaxValue(100);
   slider->SetWholeNumbers(true);
-  Text* vol = Label(root, "Volume 70", {0, 1}, {178, -154}, {120, 16});
+  Text* vol = PlainLabel(root, "Volume 70", {{0, 1}, {178, -154}, {120, 16}});
   Ref<Text> volRef(vol);
   slider->onValueChanged.AddListener([volRef](float v) {
     if (Text* t = volRef.get()) t->text = "Volume " + std::to_string(static_cast<int>(v));
   });
   slider->SetValue(70);
 
-  MakeInput(root, "이름 / Name", {0, 1}, {6, -178}, {180, 22});
-  MakeInput(root, "Password", {0, 1}, {6, -204}, {180, 22})->contentType = InputField::ContentType::Password;
+  TextField(root, "이름 / Name", {{0, 1}, {6, -178}, {180, 22}});
+  TextField(root, "Password", {{0, 1}, {6, -204}, {180, 22}})->contentType = InputField::ContentType::Password;
 
   // A bag: a scroll view over a grid of slots.
-  Image* bag = Panel(root, "Bag", {1, 1}, {-6, -6}, {172, 150});
-  Label(bag->transform(), "Bag / 가방", {0, 1}, {10, -8}, {150, 16});
-  auto* view = CreateUIObject("View", bag->transform());
-  RectOf(view)->Place({0, 1}, {8, -28}, {156, 114});
-  view->AddComponent<Image>()->color = {0, 0, 0, 0.25f};
-  auto* scroll = view->AddComponent<ScrollRect>();
-  auto* content = CreateUIObject("Content", view->transform());
-  auto* crt = RectOf(content);
-  crt->anchorMin = {0, 1};
-  crt->anchorMax = {1, 1};
-  crt->pivot = {0.5f, 1};
-  crt->sizeDelta = {0, 0};
-  auto* grid = content->AddComponent<GridLayoutGroup>();
-  grid->cellSize = {34, 34};
-  grid->spacing = {4, 4};
-  grid->padding = {3, 3, 3, 3};
-  grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  grid->constraintCount = 4;
-  content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-  scroll->content = crt;
-  scroll->viewport = RectOf(view);
+  Image* bag = Panel(root, "Bag", {{1, 1}, {-6, -6}, {172, 150}});
+  PlainLabel(bag->transform(), "Bag / 가방", {{0, 1}, {10, -8}, {150, 16}});
+  widgets::ScrollListLayout slots;
+  slots.cellSize = {34, 34};
+  slots.spacing = {4, 4};
+  slots.padding = {3, 3, 3, 3};
+  slots.columns = 4;
+  slots.background = {0, 0, 0, 0.25f};
+  auto* list = widgets::CreateScrollList(bag->transform(), "View", {{0, 1}, {8, -28}, {156, 114}}, slots);
   for (int i = 0; i < 22; ++i) {
-    auto* cell = CreateUIObject("Slot", content->transform());
+    auto* cell = list->AddCell("Slot");
     auto* img = cell->AddComponent<Image>();
     img->sprite = Widget("Slot");
     img->type = Image::Type::Sliced;
     auto* b = cell->AddComponent<Button>();
-    Text* n = Label(cell->transform(), std::to_string(i + 1), {0.5f, 0.5f}, {0, 0}, {34, 34}, TextAnchor::MiddleCenter);
+    Text* n = PlainLabel(cell->transform(), std::to_string(i + 1), {{0.5f, 0.5f}, {0, 0}, {34, 34}},
+                         TextAnchor::MiddleCenter);
     n->color = {0.85f, 0.85f, 1, 1};
     b->onClick.AddListener([i] { Log::Info("Slot {} pressed", i + 1); });
   }
-  scroll->ScrollToTop();
+  list->scroll->ScrollToTop();
 
   // The stick, bottom-left.
   auto* stickGo = CreateUIObject("Joystick", root);
@@ -266,7 +221,7 @@ void BuildDevScene() {
   knob->AddComponent<Image>()->sprite = Widget("JoystickKnob");
   auto* stick = stickGo->AddComponent<Joystick>();
   stick->handle = RectOf(knob);
-  Label(root, "Move: stick / 이동", {0, 0}, {84, 14}, {200, 16});
+  PlainLabel(root, "Move: stick / 이동", {{0, 0}, {84, 14}, {200, 16}});
 
   auto* walker = hero->AddComponent<DevWalker>();
   walker->stick = stick;
@@ -284,4 +239,7 @@ void BuildDevScene() {
 
 }  // namespace
 
-void RegisterDevScenes(World& world) { world.RegisterScene("Dev", BuildDevScene); }
+void RegisterDevScenes(World& world) {
+  world.RegisterScene("Dev", BuildDevScene);
+  RegisterDevPopupsScene(world);
+}

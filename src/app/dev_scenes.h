@@ -5,5 +5,6 @@ class World;
 }
 
 // Development scenes, started with --scene: "Dev" shows sprites, the camera,
-// world-space bars and texts, and every widget of the UI toolkit.
+// world-space bars and texts, and every widget of the UI toolkit; "DevPopups"
+// opens each generic window (needs RegisterUiTemplates).
 void RegisterDevScenes(engine::World& world);

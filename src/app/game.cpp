@@ -5,10 +5,6 @@
 #include "platform/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/settings.h"
-#include "data/database_manager.h"
-#include "ui/audio_manager.h"
-#include "ui/popup_manager.h"
-#include "ui/popups/popup_sound.h"
 #include "ui/ui_templates.h"
 #include "world/scenes.h"
 
@@ -16,12 +12,7 @@ std::string StartSceneName() { return kStartSceneName; }
 
 void RegisterGame(engine::World& world) {
   RegisterUiTemplates(world);
-  RegisterUiDevScenes(world);
   RegisterWorldScenes(world);
-  // Popups click through the scene's audio manager when there is one.
-  PopupSound::select = [] { AudioManager::Play(SFX::Select); };
-  // Sign-in failures reach the player as notifications.
-  DatabaseManager::links.notification = [](PopupMessage m) { PopupManager::Instance()->NotificationPopup(m); };
 }
 
 std::string InitPlatform(const std::string& dataDirFromCli, std::string* error) {

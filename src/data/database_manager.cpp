@@ -6,14 +6,15 @@
 #include "data/localization_manager.h"
 #include "data/record_json.h"
 #include "engine/log.h"
+#include "engine/singleton.h"
 #include "engine/world.h"
 #include "items/item_manager.h"
 #include "platform/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/settings.h"
+#include "world/start_scene.h"
 
 engine::Ref<DatabaseManager> DatabaseManager::m_instance;
-DatabaseManager::Links DatabaseManager::links;
 std::string DatabaseManager::tablesFolder;
 
 namespace {
@@ -73,11 +74,7 @@ std::string FormatStoredFraction(float value) {
   return std::string(digits, end);
 }
 
-DatabaseManager* DatabaseManager::instance() {
-  if (auto* cached = m_instance.get(); cached && !cached->destroyPending()) return cached;
-  m_instance = engine::FindObjectOfType<DatabaseManager>();
-  return m_instance.get();
-}
+DatabaseManager* DatabaseManager::instance() { return engine::FindInstance(m_instance); }
 
 void DatabaseManager::Awake() {
   if (DatabaseManager* existing = instance(); existing && existing != this) {
@@ -92,10 +89,6 @@ void DatabaseManager::Awake() {
   const std::string dir = tablesFolder.empty() ? platform::AssetsFolder::Current() + "/tables" : tablesFolder;
   for (const auto& problem : LoadMasterTables(dir, *this)) engine::Log::Error("Master table: {}", problem);
 
-  LocalizationManager::storedLanguage = []() -> std::optional<int> {
-    if (!Store().HasKey(kLanguageKey)) return std::nullopt;
-    return ParseStoredInt(Store().GetString(kLanguageKey));
-  };
   auth = platform::Services::Auth();
   trustedClock = TrustedClock(TrustedClockHooks{
       [](const std::string& key) { return Store().GetString(key); },
@@ -131,7 +124,7 @@ DateTime DatabaseManager::GameNow() const { return ToDateTime(trustedClock.GameN
 DateTime DatabaseManager::NowClamped() const { return ToDateTime(trustedClock.NowClamped()).ToLocalTime(); }
 
 void DatabaseManager::ShowProgress(const std::string& message) const {
-  if (links.updateProcessMessage) links.updateProcessMessage(message);
+  if (auto* start = StartScene::instance()) start->UpdateProcessMessage(message);
 }
 
 int DatabaseManager::GetConstant(ConstantName name) const {
@@ -331,7 +324,12 @@ void DatabaseManager::OnApplicationQuit() {
 
 // ---- stored settings ----
 
-int DatabaseManager::language() const { return StoredInt(kLanguageKey, LocalizationManager::GetLanguage()); }
+std::optional<int> DatabaseManager::StoredLanguage() {
+  if (!Store().HasKey(kLanguageKey)) return std::nullopt;
+  return ParseStoredInt(Store().GetString(kLanguageKey));
+}
+
+int DatabaseManager::language() const { return StoredLanguage().value_or(LocalizationManager::GetLanguage()); }
 void DatabaseManager::language(int value) { StoreInt(kLanguageKey, value); }
 
 float DatabaseManager::bgmVolume() const { return StoredFraction(kBgmVolumeKey); }

@@ -10,6 +10,7 @@
 #include "data/trusted_clock.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
+#include "engine/signal.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -57,7 +58,7 @@ class DatabaseManager : public engine::Component {
   bool userDataDirty = false;
   // True once the device save was read or made anew; until then it is not written.
   bool localDataLoaded = false;
-  static constexpr const char* TrustedTimeKey = "sv_trusted_utc";
+  static constexpr const char* TrustedTimeKey = TrustedClock::TrustedTimeKey;
 
   bool postSaveComplete = false;
   bool postSaveSuccess = false;
@@ -67,18 +68,10 @@ class DatabaseManager : public engine::Component {
   // Where the master tables are read from (default: assets/tables).
   static std::string tablesFolder;
 
-  // Work of components built elsewhere. Each step runs only once its component
-  // has plugged itself in here; until then it is skipped.
-  struct Links {
-    std::function<void(const std::string& message)> updateProcessMessage;  // StartScene::UpdateProcessMessage
-    // Closing the account popups and the overlays after a sign-in answer.
-    std::function<void()> closeSignupPopup;
-    std::function<void()> closeLoginPopup;
-    std::function<void(bool)> setActiveLoading;     // UIManager::SetActiveLoading
-    std::function<void()> hideStartLoading;         // StartScene::loading
-    std::function<void(PopupMessage)> notification;  // PopupManager::NotificationPopup
-  };
-  static Links links;
+  // An e-mail account was made or signed in to. The account popups, which no
+  // accessor reaches, close on these.
+  engine::Signal<> emailSignUpSucceeded;
+  engine::Signal<> emailSignInSucceeded;
 
   // ---- game clock ----
   TrustedClock trustedClock;
@@ -139,6 +132,8 @@ class DatabaseManager : public engine::Component {
   static void PreserveInvalidSave(const std::string& path);
 
   // Stored settings.
+  // The stored "Language" as it is written; nothing when none is stored or it is no number.
+  static std::optional<int> StoredLanguage();
   int language() const;
   void language(int value);
   float bgmVolume() const;

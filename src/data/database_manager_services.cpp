@@ -7,6 +7,8 @@
 #include "platform/services/auth.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/services.h"
+#include "ui/popup_manager.h"
+#include "world/start_scene.h"
 
 namespace {
 
@@ -137,15 +139,14 @@ engine::Routine DatabaseManager::EmailSignUp(std::string email, std::string pass
     engine::Log::Info("CreateUserWithEmailAndPasswordAsync was canceled.");
   } else if (r.status == platform::AuthResult::Status::Faulted) {
     engine::Log::Error("CreateUserWithEmailAndPasswordAsync encountered an error: " + r.error);
-    if (links.notification) links.notification(PopupMessage::CloudSignUpFail);
+    PopupManager::Instance()->NotificationPopup(PopupMessage::CloudSignUpFail);
   } else {
     engine::Log::Info("Firebase user created successfully: {} ({})", r.user.displayName, r.user.userId);
     localData.CloudId = r.user.userId;
     WriteLocalDataAfterSignIn();
-    if (links.closeSignupPopup) links.closeSignupPopup();
-    if (links.closeLoginPopup) links.closeLoginPopup();
+    emailSignUpSucceeded.Invoke();
   }
-  if (links.setActiveLoading) links.setActiveLoading(false);
+  // The HUD's loading overlay is hidden here (UIManager::instance) once the HUD exists.
 }
 
 void DatabaseManager::SignInWithEmailAndPassword(const std::string& email, const std::string& password) {
@@ -160,17 +161,16 @@ engine::Routine DatabaseManager::EmailSignIn(std::string email, std::string pass
   const platform::AuthResult& r = co_await answer;
   if (r.status == platform::AuthResult::Status::Cancelled) {
     engine::Log::Info("SignInWithEmailAndPasswordAsync was canceled.");
-    if (links.setActiveLoading) links.setActiveLoading(false);
-    if (links.hideStartLoading) links.hideStartLoading();
+    if (auto* start = StartScene::instance())
+      if (auto* loading = start->loading.get()) loading->SetActive(false);
   } else if (r.status == platform::AuthResult::Status::Faulted) {
     engine::Log::Error("SignInWithEmailAndPasswordAsync encountered an error: " + r.error);
-    if (links.setActiveLoading) links.setActiveLoading(false);
-    if (links.notification) links.notification(PopupMessage::CloudSignInFail);
+    PopupManager::Instance()->NotificationPopup(PopupMessage::CloudSignInFail);
   } else {
     engine::Log::Info("User signed in successfully: {} ({})", r.user.displayName, r.user.userId);
     localData.CloudId = r.user.userId;
     WriteLocalDataAfterSignIn();
-    if (links.closeLoginPopup) links.closeLoginPopup();
-    if (links.setActiveLoading) links.setActiveLoading(false);
+    emailSignInSucceeded.Invoke();
   }
+  // Every answer hides the HUD's loading overlay (UIManager::instance) once the HUD exists.
 }

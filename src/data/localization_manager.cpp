@@ -1,6 +1,8 @@
 #include "data/localization_manager.h"
 
+#include "data/database_manager.h"
 #include "engine/log.h"
+#include "engine/singleton.h"
 #include "engine/world.h"
 #include "platform/locale/language_tag.h"
 #include "platform/locale/localization.h"
@@ -8,19 +10,13 @@
 using platform::l10n::Localization;
 
 engine::Ref<LocalizationManager> LocalizationManager::instance;
-std::function<std::optional<int>()> LocalizationManager::storedLanguage;
 
 namespace {
 bool IsLanguage(int v) { return v >= 0 && v < static_cast<int>(kLanguageTypes.size()); }
 }  // namespace
 
 LocalizationManager* LocalizationManager::Instance() {
-  if (auto* cached = instance.get(); cached && !cached->destroyPending() && !cached->gameObject()->destroyPending())
-    return cached;
-  auto* found = engine::FindObjectOfType<LocalizationManager>();
-  if (!found) found = engine::World::Current().CreateGameObject("LocalizationManager")->AddComponent<LocalizationManager>();
-  instance = found;
-  return found;
+  return engine::FindOrCreateInstance(instance, "LocalizationManager");
 }
 
 void LocalizationManager::ChangeLanguage(int language) {
@@ -47,8 +43,7 @@ int LocalizationManager::GetLanguage() {
 }
 
 int LocalizationManager::StartLanguage() {
-  if (storedLanguage)
-    if (auto stored = storedLanguage(); stored && IsLanguage(*stored)) return *stored;
+  if (auto stored = DatabaseManager::StoredLanguage(); stored && IsLanguage(*stored)) return *stored;
   return GetLanguage();
 }
 

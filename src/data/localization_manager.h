@@ -27,11 +27,8 @@ class LocalizationManager : public engine::Component {
   std::string GetLocalizedString(const std::string& tableName, const std::string& keyName,
                                  const platform::l10n::NamedArgs& args);
 
-  // The stored "Language" setting belongs to the data manager, which plugs
-  // its reader in here (nullopt: nothing stored).
-  static std::function<std::optional<int>()> storedLanguage;
-  // The language to start in: the stored one when it names a language, else
-  // the device's.
+  // The language to start in: the stored "Language" setting when it names a
+  // language, else the device's.
   static int StartLanguage();
 
  private:

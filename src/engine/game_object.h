@@ -105,17 +105,30 @@ class Component : public Object {
   void CancelInvoke();
   bool IsInvoking(const std::string& name) const;
 
-  // Hooks.
+  // Hooks. None runs once the object or the component is marked for destruction,
+  // except OnDisable and OnDestroy, which it is owed.
+  // Once, inside AddComponent or Instantiate (or when the awake batch of a scene or template closes).
   virtual void Awake() {}
+  // Right after Awake, and each time the component or its object is switched on again.
   virtual void OnEnable() {}
+  // Once, at the start of the frame before the component's first FixedUpdate or Update.
   virtual void Start() {}
+  // Every frame, after the fixed steps and before routines, animators and LateUpdate.
   virtual void Update() {}
+  // Every frame, after Update, routines, delayed calls and animators, before drawing.
   virtual void LateUpdate() {}
+  // Every fixed step of 0.02 s of game time, before the physics step.
   virtual void FixedUpdate() {}
+  // When the component or its object is switched off, and before OnDestroy.
   virtual void OnDisable() {}
+  // At the end of the frame in which the object or component was destroyed, or when its
+  // scene unloads; only for a component whose Awake ran.
   virtual void OnDestroy() {}
+  // When the window is minimised (true) or restored (false); active, enabled components only.
   virtual void OnApplicationPause(bool paused) {}
+  // When the window closes, before the world tears down.
   virtual void OnApplicationQuit() {}
+  // After the physics step, when another collider starts or stops touching a trigger of this object.
   virtual void OnTriggerEnter2D(Collider2D* other) {}
   virtual void OnTriggerExit2D(Collider2D* other) {}
 
@@ -164,7 +177,7 @@ class GameObject : public Object {
   bool destroyPending() const { return destroyPending_; }
   bool CompareTag(const std::string& t) const { return tag == t; }
 
-  // Active objects only, like the engine we stand in for. "a/b" looks down a path.
+  // Active objects only: a switched-off object is not found. "a/b" looks down a path.
   static GameObject* Find(const std::string& name);
   static GameObject* FindWithTag(const std::string& tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
@@ -182,6 +195,18 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool destroyPending_ = false;
 };
+
+// The one liveness rule of the game: an object or a component that is
+// destroyed or marked for destruction counts as gone, from the moment it is
+// marked. Targets, parties, lists and the singleton accessors all use it.
+inline bool IsAlive(const GameObject* g) { return g && g->alive() && !g->destroyPending(); }
+inline bool IsAlive(const Component* c) {
+  return c && c->alive() && !c->destroyPending() && IsAlive(c->gameObject());
+}
+template <class T>
+bool IsAlive(const Ref<T>& r) {
+  return IsAlive(r.get());
+}
 
 // ---- templates ----
 

@@ -198,8 +198,8 @@ void World::DestroyComponentNow(Component* c) {
   CancelInvokes(c, nullptr);
 }
 
-// Destroys the object and its subtree at once (children first to go last, like
-// the engine: parents' OnDestroy before children's is fine for our game code).
+// Destroys the object and its subtree at once. Each object's OnDisable and
+// OnDestroy run before its children's.
 void World::DestroyNow(GameObject* obj) {
   std::vector<GameObject*> order;
   std::unordered_set<GameObject*> seen;

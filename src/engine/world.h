@@ -193,7 +193,7 @@ class World {
   World* previous_ = nullptr;
 };
 
-// ---- engine-style free functions over the current world ----
+// ---- free functions over the current world, for code that holds no world ----
 
 struct Time {
   static double time() { return World::Current().time(); }

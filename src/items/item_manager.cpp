@@ -2,18 +2,12 @@
 
 #include "data/database_manager.h"
 #include "engine/log.h"
+#include "engine/singleton.h"
 #include "engine/world.h"
 
 engine::Ref<ItemManager> ItemManager::instance;
-ItemManager::Links ItemManager::links;
 
-ItemManager* ItemManager::Instance() {
-  if (auto* cached = instance.get(); cached && !cached->destroyPending()) return cached;
-  ItemManager* found = engine::FindObjectOfType<ItemManager>();
-  if (!found) found = engine::World::Current().CreateGameObject("ItemManager")->AddComponent<ItemManager>();
-  instance = found;
-  return found;
-}
+ItemManager* ItemManager::Instance() { return engine::FindOrCreateInstance(instance, "ItemManager"); }
 
 void ItemManager::AddItem(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
                           ItemInvenType slotType, bool deferSave) {
@@ -59,10 +53,8 @@ void ItemManager::AddItem(int itemId, int number, int enchant, int equipSlot, in
     for (int i = 0; i < number; ++i) append(1);
   }
 
-  if (slotType == ItemInvenType::Inventory) {
-    if (links.checkCollectItemQuest) links.checkCollectItemQuest();
-    if (links.createItemLog) links.createItemLog(itemId, number);
-    if (links.heavyBuff) links.heavyBuff();
-  }
+  // A bag addition is followed, in this order, by the quest check
+  // (QuestManager::Instance), the acquisition log (UIManager::instance) and the
+  // weight buffs (MainScene::instance), each added with its manager.
   if (!db->CommitUserData(deferSave ? SaveMode::Queued : SaveMode::Now)) return;
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "data/enums.h"
@@ -23,15 +22,6 @@ class ItemManager : public engine::Component {
   // now, or at the next flush when `deferSave` (monster drops).
   void AddItem(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
                ItemInvenType slotType, bool deferSave);
-
-  // Follow-ups of a bag addition owned by components built elsewhere; each
-  // runs only once its component has plugged itself in.
-  struct Links {
-    std::function<void()> checkCollectItemQuest;             // QuestManager::CheckCollectItemQuest
-    std::function<void(int itemId, int number)> createItemLog;  // UIManager::CreateItemLog
-    std::function<void()> heavyBuff;                         // MainScene::HeavyBuff
-  };
-  static Links links;
 
  private:
   static engine::Ref<ItemManager> instance;

@@ -2,10 +2,9 @@
 #include <any>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -18,63 +17,125 @@
 // An action handed to a window (what "yes" does, what the gold button does).
 using PopupAction = std::function<void()>;
 
-// How the windows that live in other parts of the game are filled once the
-// manager has created them: each window's code registers its initialiser next
-// to its template, under the template's name and the initialiser's parameter
-// list, in the world that holds the template.
+enum class PopupHolder { Popup, Toast };
+
+// One window the manager opens: its template under "Prefabs/UI/Popups/", its
+// holder, and the parameters of its initialiser. An initialiser that takes
+// other parameters cannot be registered for it: that does not compile.
+template <class... A>
+struct PopupSlot {
+  const char* templateName;
+  PopupHolder holder = PopupHolder::Popup;
+};
+
+// A window without an initialiser: it fills itself when it is created or first runs.
+struct SelfFilledPopup {
+  const char* templateName;
+  PopupHolder holder = PopupHolder::Popup;
+};
+
+// Every window of the game, one slot per opener of PopupManager.
+namespace popup_slots {
+inline constexpr PopupSlot<std::string> Notification{"NotificationPopup"};  // the message's name
+inline constexpr PopupSlot<std::string> Select{"SelectPopup"};              // the question's name
+inline constexpr SelfFilledPopup NetworkError{"NetworkErrorPopup"};
+inline constexpr SelfFilledPopup Dead{"DeadPopup"};
+inline constexpr PopupSlot<int, int, int> ItemInfo{"ItemInfoPopup"};         // itemId, itemNumber, itemEnchant
+inline constexpr PopupSlot<ItemInvenType, int> ItemInfoAt{"ItemInfoPopup"};  // invenType, index
+inline constexpr PopupSlot<int, int, int> ItemReward{"ItemRewardPopup"};     // itemId, itemEnchant, itemNumber
+inline constexpr PopupSlot<std::vector<ItemData>> MultiItemReward{"MultiItemRewardPopup"};
+inline constexpr PopupSlot<ItemData> ItemSplit{"ItemSplitPopup"};
+inline constexpr PopupSlot<int> ItemSelect{"ItemSelectPopup"};
+// invenType, then the gem and the gold answer: the window adds them to
+// useGemCallBack and useGoldCallBack, and its buttons answer through
+// PopupWindow::Answer, which closes it.
+inline constexpr PopupSlot<ItemInvenType, PopupAction, PopupAction> InventoryExtend{"InventoryExtendPopup"};
+inline constexpr PopupSlot<> EnergyPurchase{"EnergyPurchasePopup"};
+inline constexpr PopupSlot<std::string> PackageItemList{"PackageItemListPopup"};
+inline constexpr PopupSlot<std::string> RandomGoodsInfo{"RandomGoodsInfoPopup"};
+inline constexpr PopupSlot<int> MagicFusion{"MagicFusionPopup"};
+inline constexpr PopupSlot<int> MagicInfo{"MagicInfoPopup"};
+inline constexpr PopupSlot<int> ShapeFusion{"ShapeFusionPopup"};
+inline constexpr PopupSlot<int> FriendFusion{"FriendFusionPopup"};
+inline constexpr PopupSlot<int> FriendGear{"FriendGearPopup"};
+inline constexpr PopupSlot<> StatInfo{"StatInfoPopup"};
+inline constexpr SelfFilledPopup BuffInfo{"BuffInfoPopup"};
+inline constexpr PopupSlot<int> QuestComplete{"QuestCompletePopup"};
+inline constexpr PopupSlot<std::string> QuestAcceptToast{"ToastQuestAccept", PopupHolder::Toast};
+inline constexpr PopupSlot<std::string> QuestCompleteToast{"ToastQuestComplete", PopupHolder::Toast};
+inline constexpr PopupSlot<> Post{"PostPopup"};
+inline constexpr PopupSlot<> Login{"LoginPopup"};
+inline constexpr PopupSlot<> Signup{"SignupPopup"};
+inline constexpr SelfFilledPopup Recovery{"RecoveryPopup"};
+inline constexpr SelfFilledPopup Language{"LanguagePopup"};
+}  // namespace popup_slots
+
+class PopupManager;
+
+// The windows of one world: each window's code registers its template and its
+// initialiser once, next to its builder:
 //
-//   PopupInitRegistry::Of(world).RegisterMethod("ItemSelectPopup", &ItemSelectPopup::InitItemSelectPopup);
+//   PopupRegistry::Of(world).Register(popup_slots::ItemSelect, BuildItemSelectPopup,
+//                                     &ItemSelectPopup::InitItemSelectPopup);
 //
-// Two lists need more than a method: "InventoryExtendPopup" takes
-// (ItemInvenType, PopupAction onGem, PopupAction onGold); its function must call
-// InitInventoryExtendPopup(invenType), then add onGem to useGemCallBack and
-// onGold to useGoldCallBack. "ItemRewardPopup" takes the initialiser's order
-// (itemId, itemEnchant, itemNumber).
-class PopupInitRegistry : public engine::EngineSystem {
+// A method initialiser is called on the component named after the template
+// (a window without it is reported and removed); an overloaded method needs a
+// cast to the slot's parameters. A function initialiser gets the new window.
+class PopupRegistry : public engine::EngineSystem {
  public:
   template <class... A>
-  using Init = std::function<void(engine::GameObject& popup, A...)>;
+  using Init = std::function<void(engine::GameObject& window, A...)>;
 
-  static PopupInitRegistry& Of(engine::World& world) { return world.GetSystem<PopupInitRegistry>(); }
+  static PopupRegistry& Of(engine::World& world);
+
+  // `builder` may be empty when the template comes with another slot of the same window.
+  template <class... A, class Popup, class... P>
+  requires std::is_invocable_v<void (Popup::*)(P...), Popup&, A...>
+  void Register(const PopupSlot<A...>& slot, engine::TemplateBuilder builder, void (Popup::*init)(P...));
+  template <class... A>
+  void Register(const PopupSlot<A...>& slot, engine::TemplateBuilder builder, std::type_identity_t<Init<A...>> init);
+  template <class Popup>
+  void Register(const SelfFilledPopup& slot, engine::TemplateBuilder builder);
 
   template <class... A>
-  void Register(const std::string& templateName, std::type_identity_t<Init<A...>> init) {
-    inits_[Key<A...>(templateName)] = std::move(init);
-  }
-
-  // Takes the component named after the template from the new window and calls
-  // the method; a window without that component is reported and removed.
-  template <class Popup, class... P>
-  void RegisterMethod(const std::string& templateName, void (Popup::*init)(P...)) {
-    Register<std::decay_t<P>...>(templateName, [templateName, init](engine::GameObject& go, std::decay_t<P>... args) {
-      if (auto* popup = go.GetComponent<Popup>()) {
-        (popup->*init)(args...);
-        return;
-      }
-      engine::Log::Error("The template {} has no {} component", templateName, templateName);
-      engine::Destroy(&go);
-    });
-  }
-
-  template <class... A>
-  const Init<A...>* Find(const std::string& templateName) const {
-    auto it = inits_.find(Key<A...>(templateName));
+  const Init<A...>* Find(const PopupSlot<A...>& slot) const {
+    auto it = inits_.find(Key<A...>(slot.templateName));
     return it == inits_.end() ? nullptr : std::any_cast<Init<A...>>(&it->second);
   }
+  // Whether a new self-filled window carries its component (true when its
+  // template was not registered here).
+  bool HasItsComponent(const std::string& templateName, engine::GameObject& window) const;
+
+  // A registered window and how to open it with default arguments, for a check
+  // that opens every one.
+  struct Entry {
+    std::string templateName;
+    PopupHolder holder;
+    std::function<engine::GameObject*(PopupManager&)> openWithDefaults;
+  };
+  std::vector<Entry> entries() const;
 
  private:
+  using KeyType = std::pair<std::string, std::type_index>;
   template <class... A>
-  static std::pair<std::string, std::type_index> Key(const std::string& name) {
+  static KeyType Key(const std::string& name) {
     return {name, std::type_index(typeid(void (*)(A...)))};
   }
-  std::map<std::pair<std::string, std::type_index>, std::any> inits_;
+  void AddEntry(KeyType key, PopupHolder holder, std::function<engine::GameObject*(PopupManager&)> open);
+  void RegisterTemplate(const std::string& templateName, engine::TemplateBuilder builder);
+
+  engine::World* world_ = nullptr;  // the world whose system this is
+  std::map<KeyType, std::any> inits_;
+  std::map<std::string, std::function<bool(engine::GameObject&)>> components_;
+  std::vector<std::pair<KeyType, Entry>> entries_;  // in registration order
 };
 
 // Opens every popup and toast of the game: loads the window's template from
 // "Prefabs/UI/Popups/", creates it as the last child of its holder (so it is
 // drawn above, and takes the pointer before, every earlier window) and hands
 // the arguments to its initialiser. It keeps no list of open windows: each one
-// removes itself.
+// removes itself. A question is asked once at a time: the same question again
+// while it is up is refused, so a double tap cannot run its answer twice.
 class PopupManager : public engine::Component {
  public:
   static constexpr const char* kTemplateFolder = "Prefabs/UI/Popups/";
@@ -92,6 +153,7 @@ class PopupManager : public engine::Component {
   // A message; its text is the string-table entry named after the value.
   void NotificationPopup(PopupMessage message);
   // A yes/no question: yes logs, runs `yes` once and closes; no closes only.
+  // Refused while the same question is up.
   void SelectPopup(PopupMessage message, PopupAction yes);
   void NetworkErrorPopup();
   void DeadPopup();
@@ -102,6 +164,7 @@ class PopupManager : public engine::Component {
   void MultiItemRewardPopup(const std::vector<ItemData>& itemDatas);
   void ItemSplitPopup(const ItemData& item);
   void ItemSelectPopup(int itemId);
+  // Refused while the offer for the same inventory is up.
   void InventoryExtendPopup(ItemInvenType invenType, PopupAction useGold, PopupAction useGem);
   void EnergyPurchasePopup();
   void PackageItemListPopup(const std::string& packageName);
@@ -122,16 +185,65 @@ class PopupManager : public engine::Component {
   void RecoveryPopup();
   void LanguagePopup();
 
+  // What the openers above do: the new window, or null (reported) when it
+  // cannot be opened.
+  template <class... A>
+  engine::GameObject* Open(const PopupSlot<A...>& slot, std::type_identity_t<A>... args);
+  engine::GameObject* Open(const SelfFilledPopup& slot);
+
+  // Whether a window opened under `openKey` is up and not closing.
+  bool IsUp(const std::string& openKey) const;
+
  private:
-  enum class Holder { Popup, Toast };
-  // Creates the window, or reports why it cannot and gives null.
-  engine::GameObject* Open(const std::string& templateName, Holder holder = Holder::Popup);
-  bool CanOpen(const std::string& templateName, Holder holder);
-  template <class T>
-  T* OpenOwn(const std::string& templateName);
-  // The registered initialiser, or nullopt (reported) when the window cannot be opened.
-  template <class... A>
-  std::optional<PopupInitRegistry::Init<A...>> InitFor(const std::string& templateName, Holder holder);
-  template <class... A>
-  void OpenAndInit(const std::string& templateName, Holder holder, A... args);
+  bool CanOpen(const std::string& templateName, PopupHolder holder);
+  engine::GameObject* Create(const std::string& templateName, PopupHolder holder);
+  // Refuses (and logs) when a window under `openKey` is up; otherwise marks the window opened by `open`.
+  void OpenOnce(const std::string& openKey, const std::function<engine::GameObject*()>& open);
 };
+
+// ---- templates ----
+
+template <class... A>
+engine::GameObject* PopupManager::Open(const PopupSlot<A...>& slot, std::type_identity_t<A>... args) {
+  if (!CanOpen(slot.templateName, slot.holder)) return nullptr;
+  const auto* found = PopupRegistry::Of(*gameObject()->world()).Find(slot);
+  if (!found) {
+    engine::Log::Error("No initialiser is registered for {}; it is not opened", slot.templateName);
+    return nullptr;
+  }
+  auto init = *found;  // a copy: the call may register more
+  engine::GameObject* window = Create(slot.templateName, slot.holder);
+  if (!window) return nullptr;
+  init(*window, args...);
+  return engine::IsAlive(window) ? window : nullptr;  // an initialiser may have taken it down
+}
+
+template <class... A, class Popup, class... P>
+requires std::is_invocable_v<void (Popup::*)(P...), Popup&, A...>
+void PopupRegistry::Register(const PopupSlot<A...>& slot, engine::TemplateBuilder builder, void (Popup::*init)(P...)) {
+  std::string name = slot.templateName;
+  Register(slot, std::move(builder), [name, init](engine::GameObject& window, A... args) {
+    if (auto* popup = window.GetComponent<Popup>()) {
+      (popup->*init)(args...);
+      return;
+    }
+    engine::Log::Error("The template {} has no {} component", name, name);
+    engine::Destroy(&window);
+  });
+}
+
+template <class... A>
+void PopupRegistry::Register(const PopupSlot<A...>& slot, engine::TemplateBuilder builder,
+                             std::type_identity_t<Init<A...>> init) {
+  KeyType key = Key<A...>(slot.templateName);
+  inits_[key] = std::move(init);
+  if (builder) RegisterTemplate(slot.templateName, std::move(builder));
+  AddEntry(key, slot.holder, [slot](PopupManager& manager) { return manager.Open(slot, A{}...); });
+}
+
+template <class Popup>
+void PopupRegistry::Register(const SelfFilledPopup& slot, engine::TemplateBuilder builder) {
+  components_[slot.templateName] = [](engine::GameObject& window) { return window.GetComponent<Popup>() != nullptr; };
+  if (builder) RegisterTemplate(slot.templateName, std::move(builder));
+  AddEntry(Key<>(slot.templateName), slot.holder, [slot](PopupManager& manager) { return manager.Open(slot); });
+}

@@ -1,34 +1,33 @@
 #include "world/game_manager.h"
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "data/database_manager.h"
 #include "engine/log.h"
+#include "engine/numbers.h"
 #include "engine/random.h"
+#include "engine/singleton.h"
 #include "engine/world.h"
 #include "items/item_manager.h"
+#include "platform/device.h"
 #include "platform/reachability.h"
 
 engine::Ref<GameManager> GameManager::m_instance;
-GameManager::Links GameManager::links;
 
 namespace {
 
-DatabaseManager* Data(const char* operation) {
+// The data manager for `operation`; its absence is logged, and the operation does nothing.
+DatabaseManager* DataManagerFor(const char* operation) {
   DatabaseManager* db = DatabaseManager::instance();
   if (!db) engine::Log::Error("{} without a data manager", operation);
   return db;
 }
 
-// Purse arithmetic without overflow: the save holds 32-bit values.
-int ClampToPurse(long long value) {
-  if (value < 0) return 0;
-  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
+// A purse less a cost, never below empty and without wrapping (the save holds 32-bit values).
+int PurseAfter(int purse, int cost) { return std::max(0, engine::SaturatingSub(purse, cost)); }
 
 // The guards of both currencies; a refusal is logged and changes nothing.
 bool CanAdd(int purse, int value, const char* negativeText, const char* overflowText) {
@@ -103,11 +102,7 @@ int Fuse(DatabaseManager& db, const std::vector<Row>& rows, std::vector<Record>&
 
 }  // namespace
 
-GameManager* GameManager::instance() {
-  if (auto* cached = m_instance.get(); cached && !cached->destroyPending()) return cached;
-  m_instance = engine::FindObjectOfType<GameManager>();
-  return m_instance.get();
-}
+GameManager* GameManager::instance() { return engine::FindInstance(m_instance); }
 
 void GameManager::Awake() {
   if (GameManager* existing = instance(); existing && existing != this) {
@@ -122,55 +117,50 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
   if (duplicate_) return;
-  // Keep the screen on while the game runs; a headless run has no screen.
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_DisableScreenSaver();
+  platform::KeepScreenOn();
 }
 
 // ---- purse ----
 
 void GameManager::AddGold(int value) {
-  DatabaseManager* db = Data("AddGold");
+  DatabaseManager* db = DataManagerFor("AddGold");
   if (!db || !CanAdd(db->userData.Gold, value, "Attempted to add a negative gold value.",
                      "Gold overflow prevented. Cannot add value: ")) return;
   db->userData.Gold += value;
   if (!db->CommitUserData(SaveMode::Now)) return;
-  if (links.createGoldLog) links.createGoldLog(value);
-  if (links.updateGold) links.updateGold();
+  // Then the HUD's gold log row and gold text (UIManager::instance), once the HUD exists.
 }
 
 void GameManager::SubtractGold(int value) {
-  DatabaseManager* db = Data("SubtractGold");
+  DatabaseManager* db = DataManagerFor("SubtractGold");
   if (!db) return;
-  db->userData.Gold = ClampToPurse(static_cast<long long>(db->userData.Gold) - value);
+  db->userData.Gold = PurseAfter(db->userData.Gold, value);
   if (!db->CommitUserData(SaveMode::Now)) return;
-  if (links.updateGold) links.updateGold();
 }
 
 void GameManager::AddGem(int value) {
-  DatabaseManager* db = Data("AddGem");
+  DatabaseManager* db = DataManagerFor("AddGem");
   if (!db || !CanAdd(db->userData.Gem, value, "Attempted to add a negative gem value.",
                      "Gem overflow prevented. Cannot add value: ")) return;
   db->userData.Gem += value;
-  if (links.updateGem) links.updateGem();
+  // The HUD's gem text is refreshed before the write and its gem log row after it, once the HUD exists.
   if (!db->CommitUserData(SaveMode::Now)) return;
-  if (links.createGemLog) links.createGemLog(value);
 }
 
 void GameManager::SubtractGem(int value) {
-  DatabaseManager* db = Data("SubtractGem");
+  DatabaseManager* db = DataManagerFor("SubtractGem");
   if (!db) return;
-  db->userData.Gem = ClampToPurse(static_cast<long long>(db->userData.Gem) - value);
+  db->userData.Gem = PurseAfter(db->userData.Gem, value);
   if (!db->CommitUserData(SaveMode::Now)) return;
-  if (links.updateGem) links.updateGem();
 }
 
 // ---- collections ----
 
 void GameManager::GetShapeChange(int shapeId) {
-  DatabaseManager* db = Data("GetShapeChange");
+  DatabaseManager* db = DataManagerFor("GetShapeChange");
   if (!db) return;
   if (ShapeChangeData* record = FindRecord(db->userData.shapeChangeData, shapeId)) {
-    if (record->Number < INT_MAX) ++record->Number;
+    engine::SaturatingIncrement(record->Number);
   } else {
     db->userData.shapeChangeData.push_back(ShapeChangeData{shapeId, 0});
   }
@@ -178,10 +168,10 @@ void GameManager::GetShapeChange(int shapeId) {
 }
 
 void GameManager::GetFriend(int friendId) {
-  DatabaseManager* db = Data("GetFriend");
+  DatabaseManager* db = DataManagerFor("GetFriend");
   if (!db) return;
   if (FriendData* record = FindRecord(db->userData.friendData, friendId)) {
-    if (record->Number < INT_MAX) ++record->Number;
+    engine::SaturatingIncrement(record->Number);
   } else {
     db->userData.friendData.push_back(FriendData(friendId, 0, -1));
   }
@@ -189,26 +179,26 @@ void GameManager::GetFriend(int friendId) {
 }
 
 int GameManager::FusionShape(int shapeId) {
-  DatabaseManager* db = Data("FusionShape");
+  DatabaseManager* db = DataManagerFor("FusionShape");
   if (!db) return -1;
   return Fuse(*db, db->ShapeChanges.Entities, db->userData.shapeChangeData, shapeId, ConstantName::FusionShapeCount,
               "ShapeChangeBook");
 }
 
 int GameManager::FusionFriend(int friendId) {
-  DatabaseManager* db = Data("FusionFriend");
+  DatabaseManager* db = DataManagerFor("FusionFriend");
   if (!db) return -1;
   return Fuse(*db, db->Friends.Entities, db->userData.friendData, friendId, ConstantName::FusionFriendCount,
               "FriendBook");
 }
 
 int GameManager::GetRandomShapeChangeId(Tier tier) {
-  DatabaseManager* db = Data("GetRandomShapeChangeId");
+  DatabaseManager* db = DataManagerFor("GetRandomShapeChangeId");
   return db ? RandomIdOfTier(db->ShapeChanges.Entities, tier, "ShapeChanges") : -1;
 }
 
 int GameManager::GetRandomFriendId(Tier tier) {
-  DatabaseManager* db = Data("GetRandomFriendId");
+  DatabaseManager* db = DataManagerFor("GetRandomFriendId");
   return db ? RandomIdOfTier(db->Friends.Entities, tier, "Friends") : -1;
 }
 
@@ -221,13 +211,13 @@ engine::SpritePtr GameManager::GetCurrencyIcon(CurrencyType type) {
 }
 
 engine::SpritePtr GameManager::GetShapeImage(int newShapeId) {
-  DatabaseManager* db = Data("GetShapeImage");
+  DatabaseManager* db = DataManagerFor("GetShapeImage");
   const ShapeChangeEntity* row = db ? FindById(db->ShapeChanges.Entities, newShapeId) : nullptr;
   return row ? engine::Sprites::Load("Sprites/ShapeChange/" + row->StringId) : nullptr;
 }
 
 engine::SpritePtr GameManager::GetFriendImage(int newFriendId) {
-  DatabaseManager* db = Data("GetFriendImage");
+  DatabaseManager* db = DataManagerFor("GetFriendImage");
   const FriendEntity* row = db ? FindById(db->Friends.Entities, newFriendId) : nullptr;
   return row ? engine::Sprites::Load("Sprites/Friend/" + row->StringId) : nullptr;
 }
@@ -235,7 +225,7 @@ engine::SpritePtr GameManager::GetFriendImage(int newFriendId) {
 // ---- clock and network ----
 
 int GameManager::TimeAfterSecond(DateTime lastDateTime) {
-  DatabaseManager* db = Data("TimeAfterSecond");
+  DatabaseManager* db = DataManagerFor("TimeAfterSecond");
   if (!db) return 0;
   // Compare instants, so a daylight-saving change in between does not count.
   // Ticks outside the calendar are held to it, which keeps the difference

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "data/date_value.h"
 #include "data/enums.h"
 #include "engine/game_object.h"
@@ -19,16 +17,6 @@ class GameManager : public engine::Component {
   bool isGameActive = false;
   PlayerSpawnType playerSpawnType = PlayerSpawnType::Default;
   DungeonDifficulty dungeonDifficulty = DungeonDifficulty::Easy;
-
-  // HUD work the purse asks for; the HUD plugs itself in here. Each step is
-  // skipped while nothing is plugged in (no HUD in this scene).
-  struct Links {
-    std::function<void()> updateGold;              // UIManager::UpdateGold
-    std::function<void()> updateGem;               // UIManager::UpdateGem
-    std::function<void(int value)> createGoldLog;  // UIManager::CreateGoldLog
-    std::function<void(int value)> createGemLog;   // UIManager::CreateGemLog
-  };
-  static Links links;
 
   void Awake() override;
   void Start() override;

@@ -8,32 +8,16 @@
 #include "engine/ui/ui.h"
 #include "engine/world.h"
 #include "ui/audio_manager.h"
+#include "ui/widgets/placement.h"
 #include "ui/widgets/window_frame.h"
 #include "world/game_manager.h"
 #include "world/start_scene.h"
 
 using namespace engine;
+using widgets::PlacedButton;
+using widgets::PlacedLabel;
 
 namespace {
-
-// A label placed at one point of its parent. Without a key it shows what the
-// code writes into it; with one it follows the string table and the language.
-Text* PlacedLabel(Transform* parent, const std::string& name, const std::string& key, Vec2 anchor, Vec2 pos,
-                  Vec2 size, TextAnchor align, float fontSize = 16, Color color = widgets::kTextColor) {
-  Text* t = widgets::CreateLocalizedLabel(name, parent, key);
-  RectOf(t)->Place(anchor, pos, size);
-  t->alignment = align;
-  t->fontSize = fontSize;
-  t->color = color;
-  return t;
-}
-
-Button* PlacedButton(Transform* parent, const std::string& name, const std::string& key, Vec2 anchor, Vec2 pos,
-                     Vec2 size) {
-  Button* b = widgets::CreateTextButton(name, parent, key);
-  RectOf(b)->Place(anchor, pos, size);
-  return b;
-}
 
 // Three dots that light up in turn while something loads.
 class LoadingDots : public Component {
@@ -55,10 +39,6 @@ void AddAudio(Transform* parent = nullptr) {
   audio->sfxClips = AudioManager::LoadSfxClips();
 }
 
-void AddHolders(std::initializer_list<const char*> names, Transform* canvas) {
-  for (const char* n : names) RectOf(CreateUIObject(n, canvas))->Stretch();
-}
-
 void BuildStartScene() {
   auto& w = World::Current();
   w.CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
@@ -71,50 +51,43 @@ void BuildStartScene() {
   auto* bg = CreateUIObject("Background", root);
   RectOf(bg)->Stretch();
   auto* bgImage = bg->AddComponent<Image>();
-  bgImage->sprite = Sprites::Find("ui/Widgets", "White");
+  bgImage->sprite = Sprites::Find(widgets::kToolkitSheet, "White");
   bgImage->color = {0.07f, 0.09f, 0.16f, 1};
   bgImage->raycastTarget = false;
 
-  PlacedLabel(root, "Title", "", {0.5f, 0.5f}, {0, 70}, {600, 64}, TextAnchor::MiddleCenter, 48,
+  PlacedLabel(root, "Title", "", {{0.5f, 0.5f}, {0, 70}, {600, 64}}, TextAnchor::MiddleCenter, 48,
               {1, 0.86f, 0.45f, 1})->text = "Quillmoor";
   auto* scene = w.CreateGameObject("StartScene")->AddComponent<StartScene>();
-  scene->versionText = PlacedLabel(root, "Version", "", {1, 0}, {-6, 4}, {120, 16}, TextAnchor::LowerRight, 16,
+  scene->versionText = PlacedLabel(root, "Version", "", {{1, 0}, {-6, 4}, {120, 16}}, TextAnchor::LowerRight, 16,
                                    {0.7f, 0.7f, 0.75f, 1});
   RectOf(scene->versionText.get())->pivot = {1, 0};
-  scene->processText = PlacedLabel(root, "Process", "", {0.5f, 0}, {0, 40}, {400, 16}, TextAnchor::MiddleCenter);
+  scene->processText = PlacedLabel(root, "Process", "", {{0.5f, 0}, {0, 40}, {400, 16}}, TextAnchor::MiddleCenter);
 
-  Text* dots = PlacedLabel(root, "Loading", "", {0.5f, 0}, {0, 60}, {60, 16}, TextAnchor::MiddleCenter);
+  Text* dots = PlacedLabel(root, "Loading", "", {{0.5f, 0}, {0, 60}, {60, 16}}, TextAnchor::MiddleCenter);
   dots->gameObject()->AddComponent<LoadingDots>()->label = dots;
   scene->loading = dots->gameObject();
 
-  Ref<StartScene> s(scene);
-  Button* start = PlacedButton(root, "GameStart", "StartButton", {0.5f, 0.5f}, {0, -50}, {160, 36});
-  start->onClick.AddListener([s] {
-    if (s) s->ClickStart();
-  });
+  Button* start = PlacedButton(root, "GameStart", "StartButton", {{0.5f, 0.5f}, {0, -50}, {160, 36}});
+  start->onClick.Connect(scene, [scene] { scene->ClickStart(); });
   start->gameObject()->SetActive(false);
   scene->gameStart = start->gameObject();
 
-  Button* guest = PlacedButton(root, "GuestLogin", "GuestLoginButton", {0, 0}, {72, 22}, {128, 28});
-  guest->onClick.AddListener([s] {
-    if (s) s->ClickGuestLogin();
-  });
+  Button* guest = PlacedButton(root, "GuestLogin", "GuestLoginButton", {{0, 0}, {72, 22}, {128, 28}});
+  guest->onClick.Connect(scene, [scene] { scene->ClickGuestLogin(); });
   scene->guestLogin = guest->gameObject();
 
   // The update popup: hidden until a forced update stops the start.
   widgets::WindowFrame frame = widgets::CreateWindowFrame("ForceUpdatePopup", root, {300, 140});
   GameObject* popup = frame.root;
-  PlacedLabel(frame.window->transform(), "Message", "UpdateRequired", {0.5f, 0.5f}, {0, 22}, {270, 64},
+  PlacedLabel(frame.window->transform(), "Message", "UpdateRequired", {{0.5f, 0.5f}, {0, 22}, {270, 64}},
               TextAnchor::MiddleCenter);
   Button* update =
-      PlacedButton(frame.window->transform(), "UpdateButton", "UpdateButton", {0.5f, 0.5f}, {0, -40}, {140, 30});
-  update->onClick.AddListener([s] {
-    if (s) s->ClickUpdate();
-  });
+      PlacedButton(frame.window->transform(), "UpdateButton", "UpdateButton", {{0.5f, 0.5f}, {0, -40}, {140, 30}});
+  update->onClick.Connect(scene, [scene] { scene->ClickUpdate(); });
   popup->SetActive(false);
   scene->forceUpdatePopup = popup;
 
-  AddHolders({"PopupHolder", "ToastHolder"}, root);
+  widgets::CreateHolders(root, {"PopupHolder", "ToastHolder"});
 }
 
 void BuildCharacterSlotScene() {
@@ -137,7 +110,7 @@ void BuildMainScene() {
   AddAudio();
   w.CreateGameObject("Main Camera")->AddComponent<Camera>();
   Canvas* canvas = CreateCanvas("Canvas");
-  AddHolders({"PanelHolder", "DialogHolder", "PopupHolder", "ToastHolder"}, canvas->transform());
+  widgets::CreateHolders(canvas->transform(), {"PanelHolder", "DialogHolder", "PopupHolder", "ToastHolder"});
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "world/start_scene.h"
 
-#include <SDL.h>
-
 #include "data/database_manager.h"
 #include "engine/log.h"
+#include "engine/singleton.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "platform/device.h"
 #include "ui/audio_manager.h"
 #include "ui/popup_manager.h"
 
@@ -18,22 +18,9 @@ void SetActive(const engine::Ref<engine::GameObject>& obj, bool on) {
 }
 }  // namespace
 
-StartScene* StartScene::instance() {
-  if (auto* s = m_instance.get(); s && !s->destroyPending()) return s;
-  m_instance = engine::FindObjectOfType<StartScene>();
-  return m_instance.get();
-}
+StartScene* StartScene::instance() { return engine::FindInstance(m_instance); }
 
-void StartScene::Awake() {
-  m_instance = this;
-  // The data manager's first run reports its steps on this screen.
-  DatabaseManager::links.updateProcessMessage = [](const std::string& m) {
-    if (auto* s = StartScene::instance()) s->UpdateProcessMessage(m);
-  };
-  DatabaseManager::links.hideStartLoading = [] {
-    if (auto* s = StartScene::instance()) SetActive(s->loading, false);
-  };
-}
+void StartScene::Awake() { m_instance = this; }
 
 void StartScene::OnDestroy() {
   if (m_instance.get() == this) m_instance.reset();
@@ -123,7 +110,7 @@ void StartScene::ClickUpdate() {
     engine::Log::Warning("Store address refused: {}", db->storeUrl);
     return;
   }
-  if (SDL_OpenURL(db->storeUrl.c_str()) != 0) engine::Log::Warning("Cannot open the store: {}", SDL_GetError());
+  if (std::string why; !platform::OpenUrl(db->storeUrl, &why)) engine::Log::Warning("Cannot open the store: {}", why);
 }
 
 void StartScene::ClickGuestLogin() {
@@ -157,11 +144,7 @@ engine::Routine StartScene::GuestLogin() {
   SetActive(loading, false);
 }
 
-CharacterSlotScene* CharacterSlotScene::instance() {
-  if (auto* s = m_instance.get(); s && !s->destroyPending()) return s;
-  m_instance = engine::FindObjectOfType<CharacterSlotScene>();
-  return m_instance.get();
-}
+CharacterSlotScene* CharacterSlotScene::instance() { return engine::FindInstance(m_instance); }
 
 void CharacterSlotScene::Start() {
   m_instance = this;

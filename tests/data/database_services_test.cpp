@@ -13,6 +13,9 @@
 #include "platform/settings.h"
 #include "platform/temp_folder.h"
 #include "support/harness.h"
+#include "support/local_services.h"
+#include "ui/ui_templates.h"
+#include "ui/widgets/placement.h"
 
 namespace {
 
@@ -20,36 +23,26 @@ using platform::StandInBehaviour;
 
 const std::string kPack = std::string(QM_TEST_FIXTURES) + "/data/pack";
 
+// A data manager over local service stand-ins, in a scene that can show the
+// messages it asks for.
 struct Game {
-  platform::TempFolder dir;
-  platform::TempFolder services;
+  testing_support::LocalServices local;
+  const platform::TempFolder& dir = local.dir;
+  std::shared_ptr<platform::LocalAuthService>& auth = local.auth;
+  std::shared_ptr<platform::LocalRemoteConfigService>& remote = local.remote;
   testing_support::TestWorld tw;
-  std::shared_ptr<platform::LocalAuthService> auth;
-  std::shared_ptr<platform::LocalRemoteConfigService> remote;
   DatabaseManager* db = nullptr;
-  std::vector<PopupMessage> shown;
 
-  explicit Game(nlohmann::json remoteConfig = nlohmann::json::object()) {
-    platform::DataFolder::SetCurrent(dir.str());
-    platform::Settings::Open(dir.str());
-    platform::LocalAuthService::SetWorkRunner([](std::function<void()> fn) { fn(); });
-    remoteConfig["delay"] = 0.1;
-    std::ofstream(services / "remote_config.json") << remoteConfig.dump();
-    auth = std::make_shared<platform::LocalAuthService>(services.str());
-    auth->SetBehaviour({StandInBehaviour::Mode::Ok, 0.1});
-    remote = std::make_shared<platform::LocalRemoteConfigService>(services.str());
-    platform::Services::SetAuth(auth);
-    platform::Services::SetRemoteConfig(remote);
+  explicit Game(nlohmann::json remoteConfig = nlohmann::json::object()) : local(std::move(remoteConfig)) {
     DatabaseManager::tablesFolder = kPack;
-    DatabaseManager::links.notification = [this](PopupMessage m) { shown.push_back(m); };
+    RegisterUiTemplates(tw.world());
+    widgets::CreateHolders(engine::CreateCanvas("Canvas")->transform(), {"PopupHolder", "ToastHolder"});
   }
   ~Game() {
     DatabaseManager::tablesFolder.clear();
-    DatabaseManager::links = {};
-    platform::Services::Reset();
-    platform::LocalAuthService::SetWorkRunner(nullptr);
     DateTime::SetUtcNowSource(nullptr);
   }
+  std::vector<std::string> Shown() const { return testing_support::OpenNotifications(); }
   DatabaseManager* Create() {
     db = tw.world().CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
     return db;
@@ -135,18 +128,28 @@ TEST(DataManagerServices, WrongPasswordShowsCloudSignInFailAndKeepsCloudId) {
   db->CreateUserWithEmailAndPassword("hero@example.com", "right-pass");
   g.Until([&] { return !db->localData.CloudId.empty(); });
   std::string cloudId = db->localData.CloudId;
-  bool hidden = false;
-  DatabaseManager::links.setActiveLoading = [&](bool on) { hidden = !on; };
+  // The account popups close on the success signals; a failure leaves them up for another try.
+  std::vector<std::string> signals;
+  auto* popups = g.tw.world().CreateGameObject("AccountPopups");
+  db->emailSignInSucceeded.Connect(popups, [&] { signals.push_back("signed in"); });
+  db->emailSignUpSucceeded.Connect(popups, [&] { signals.push_back("signed up"); });
 
   db->SignInWithEmailAndPassword("hero@example.com", "wrong-pass");
-  g.Until([&] { return !g.shown.empty(); });
-  EXPECT_EQ(g.shown, std::vector<PopupMessage>{PopupMessage::CloudSignInFail});
+  g.Until([&] { return !g.Shown().empty(); });
+  EXPECT_EQ(g.Shown(), std::vector<std::string>{"CloudSignInFail"});
   EXPECT_EQ(db->localData.CloudId, cloudId);
-  EXPECT_TRUE(hidden);
 
   db->CreateUserWithEmailAndPassword("bad-address", "whatever");
-  g.Until([&] { return g.shown.size() == 2; });
-  EXPECT_EQ(g.shown.back(), PopupMessage::CloudSignUpFail);
+  g.Until([&] { return g.Shown().size() == 2; });
+  EXPECT_EQ(g.Shown().back(), "CloudSignUpFail");
+  EXPECT_TRUE(signals.empty());
+
+  db->SignInWithEmailAndPassword("hero@example.com", "right-pass");
+  g.Until([&] { return !signals.empty(); });
+  db->CreateUserWithEmailAndPassword("second@example.com", "another-pass");
+  g.Until([&] { return signals.size() == 2; });
+  EXPECT_EQ(signals, (std::vector<std::string>{"signed in", "signed up"}));
+  EXPECT_EQ(g.Shown().size(), 2u);
 }
 
 TEST(DataManagerServices, ClockFallsBackToTheLastSaveWhenTheDeviceGoesBack) {

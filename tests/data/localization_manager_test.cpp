@@ -6,6 +6,8 @@
 #include "platform/locale/language_tag.h"
 #include "platform/locale/localization.h"
 #include "platform/locale/localized_string.h"
+#include "platform/settings.h"
+#include "platform/temp_folder.h"
 
 using platform::l10n::Localization;
 using platform::l10n::LocalizedStringBinding;
@@ -16,10 +18,7 @@ namespace {
 
 class LocalizationManagerTest : public ::testing::Test {
  protected:
-  ~LocalizationManagerTest() override {
-    SetDeviceLanguageOverride(std::nullopt);
-    LocalizationManager::storedLanguage = nullptr;
-  }
+  ~LocalizationManagerTest() override { SetDeviceLanguageOverride(std::nullopt); }
   // Lets a language change run to its end.
   void Settle() {
     auto* m = LocalizationManager::Instance();
@@ -36,25 +35,27 @@ class LocalizationManagerTest : public ::testing::Test {
 TEST_F(LocalizationManagerTest, StartLanguageIsTheStoredOneElseTheDevices) {
   struct Case {
     const char* device;
-    std::optional<int> stored;
+    const char* stored;  // the stored "Language" text; null: none stored
     const char* want;
   };
   const Case cases[] = {
-      {"de-DE", std::nullopt, "en"},
-      {"ja-JP", std::nullopt, "ja"},
-      {"zh", std::nullopt, "en"},
-      {"zh-TW", std::nullopt, "zh-Hant"},
-      {"de-DE", 0, "ko"},
-      {"ja-JP", 0, "ko"},
-      {"ko-KR", 4, "zh-Hant"},
-      {"ja-JP", 12, "ja"},  // a stored value that names no language
+      {"de-DE", nullptr, "en"},
+      {"ja-JP", nullptr, "ja"},
+      {"zh", nullptr, "en"},
+      {"zh-TW", nullptr, "zh-Hant"},
+      {"de-DE", "0", "ko"},
+      {"ja-JP", "0", "ko"},
+      {"ko-KR", "4", "zh-Hant"},
+      {"ja-JP", "12", "ja"},  // a stored value that names no language
+      {"ja-JP", "Korean", "ja"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.device);
     TestWorld world;  // a fresh run each time
+    platform::TempFolder dir;
+    platform::Settings::Open(dir.str());
+    if (c.stored) platform::Settings::Instance().SetString("Language", c.stored);
     SetDeviceLanguageOverride(c.device);
-    auto stored = c.stored;
-    LocalizationManager::storedLanguage = [stored] { return stored; };
     auto* m = LocalizationManager::Instance();
     m->ChangeLanguage(LocalizationManager::StartLanguage());
     EXPECT_TRUE(m->active);

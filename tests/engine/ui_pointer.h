@@ -32,6 +32,14 @@ class Pointer {
     Down(p);
     Up(p);
   }
+  // `count` clicks at one point, all delivered in the same frame.
+  void ClicksInOneFrame(Vec2 p, int count) {
+    for (int i = 0; i < count; ++i) {
+      Queue(ButtonEvent(SDL_MOUSEBUTTONDOWN, p));
+      Queue(ButtonEvent(SDL_MOUSEBUTTONUP, p));
+    }
+    tw_.Step();
+  }
   void Wheel(Vec2 at, float notchesUp) {
     Move(at);
     SDL_Event e{};
@@ -71,17 +79,19 @@ class Pointer {
   }
 
  private:
-  void Button(Uint32 type, Vec2 p) {
+  static SDL_Event ButtonEvent(Uint32 type, Vec2 p) {
     SDL_Event e{};
     e.type = type;
     e.button.button = SDL_BUTTON_LEFT;
     Vec2 w = engine::Screen::ToWindow(p);
     e.button.x = static_cast<int>(std::lround(w.x));
     e.button.y = static_cast<int>(std::lround(w.y));
-    Send(e);
+    return e;
   }
+  void Button(Uint32 type, Vec2 p) { Send(ButtonEvent(type, p)); }
+  void Queue(const SDL_Event& e) { tw_.world().DispatchEvent(e); }
   void Send(const SDL_Event& e) {
-    tw_.world().DispatchEvent(e);
+    Queue(e);
     tw_.Step();
   }
   testing_support::TestWorld& tw_;

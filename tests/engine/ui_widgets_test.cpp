@@ -101,7 +101,7 @@ TEST_F(UiWidgets, ClickListenersAddAndRemove) {
   int clicks = 0;
   Button* b = MakeButton("B", canvas->transform(), {0, 0, 50, 50}, &clicks);
   std::vector<std::string> heard;
-  UIEvent<>::ListenerId self = 0;
+  Signal<>::ListenerId self = 0;
   int second = b->onClick.AddListener([&] { heard.push_back("second"); });
   self = b->onClick.AddListener([&] {
     heard.push_back("once");

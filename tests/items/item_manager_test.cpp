@@ -23,10 +23,7 @@ class ItemStore : public ::testing::Test {
     tw.Step();
     db->LoadUserData();
   }
-  void TearDown() override {
-    DatabaseManager::tablesFolder.clear();
-    ItemManager::links = {};
-  }
+  void TearDown() override { DatabaseManager::tablesFolder.clear(); }
   std::string SavedFile() { return platform::Files::Current().ReadAllText(db->userDataFilePath).value_or(""); }
 
   platform::TempFolder dir;
@@ -89,18 +86,6 @@ TEST_F(ItemStore, UnknownItemChangesAndSavesNothing) {
   EXPECT_EQ(db->userData.inventoryData.size(), bag);
   EXPECT_FALSE(db->userDataDirty);
   EXPECT_EQ(SavedFile(), before);
-}
-
-TEST_F(ItemStore, BagAdditionsRunTheFollowUpsInOrderWarehouseOnesDoNot) {
-  std::vector<std::string> calls;
-  ItemManager::links.checkCollectItemQuest = [&] { calls.push_back("quest"); };
-  ItemManager::links.createItemLog = [&](int id, int n) { calls.push_back("log " + std::to_string(id) + "x" + std::to_string(n)); };
-  ItemManager::links.heavyBuff = [&] { calls.push_back("weight"); };
-  ItemManager::Instance()->AddItem(kPotion, 250, 0, -1, 0, -1, 0, ItemInvenType::Inventory, false);
-  EXPECT_EQ(calls, (std::vector<std::string>{"quest", "log 3x250", "weight"}));
-  calls.clear();
-  ItemManager::Instance()->AddItem(kPotion, 1, 0, -1, 0, -1, 0, ItemInvenType::Warehouse, false);
-  EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(ItemStore, InstanceIsMadeOnceAndFoundAgain) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,14 @@
 #include "ui/popups/dead_popup.h"
 #include "ui/popups/network_error_popup.h"
 #include "ui/popups/notification_popup.h"
-#include "ui/popups/popup_sound.h"
+#include "app/dev_popups.h"
+#include "engine/audio/audio.h"
+#include "ui/audio_manager.h"
+#include "ui/popup_window.h"
 #include "ui/popups/popup_templates.h"
 #include "ui/popups/select_popup.h"
 #include "ui/ui_templates.h"
+#include "ui/widgets/placement.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -29,14 +34,18 @@ namespace {
 
 constexpr int kKorean = 0, kEnglish = 1;
 
-GameObject* Part(GameObject* window, const std::string& path) {
+// The object at a path under a window ("Window/YesButton").
+GameObject* Child(GameObject* window, const std::string& path) {
   auto* t = window ? window->transform()->Find(path) : nullptr;
   return t ? t->gameObject() : nullptr;
 }
 
+// The holders and an audio manager, so the windows' clicks are heard.
 void BuildHolderScene() {
   auto* canvas = engine::CreateCanvas("Canvas");
-  CreatePopupHolders(canvas->transform());
+  widgets::CreateHolders(canvas->transform(), {"PopupHolder", "ToastHolder"});
+  auto* audio = engine::World::Current().CreateGameObject("AudioManager")->AddComponent<AudioManager>();
+  audio->sfxClips = AudioManager::LoadSfxClips();
 }
 
 class PopupTest : public ::testing::Test {
@@ -47,9 +56,7 @@ class PopupTest : public ::testing::Test {
     tw.world().RegisterScene("Main", BuildHolderScene);
     tw.LoadScene("Popups");
     SetLanguage(kEnglish);
-    PopupSound::select = [this] { events.push_back("Select"); };
   }
-  ~PopupTest() override { PopupSound::select = nullptr; }
 
   void SetLanguage(int locale) { ASSERT_TRUE(tw.world().GetSystem<Localization>().SelectLocale(locale)); }
   PopupManager* pm() { return PopupManager::Instance(); }
@@ -67,20 +74,31 @@ class PopupTest : public ::testing::Test {
     return open.empty() ? nullptr : open.back();
   }
   static Vec2 CentreOf(GameObject* window, const std::string& path) {
-    auto* go = Part(window, path);
+    auto* go = Child(window, path);
     EXPECT_NE(go, nullptr) << path;
     return go ? engine::RectOf(go)->canvasRect().center() : Vec2{};
   }
   static std::string Label(GameObject* window, const std::string& path) {
-    auto* go = Part(window, path);
+    auto* go = Child(window, path);
     auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
     return text ? text->text : "<no label " + path + ">";
   }
   void Tap(GameObject* window, const std::string& path) { ptr.Click(CentreOf(window, path)); }
 
+  // The interface clicks the audio manager has played.
+  engine::RecordingAudioBackend& Sounds() { return *tw.world().GetSystem<engine::AudioSystem>().recorder(); }
+  int Clicks() {
+    int n = 0;
+    for (auto& p : Sounds().played()) n += p.clip == "Select";
+    return n;
+  }
+  void ClearSounds() { Sounds().ClearLog(); }
+  // Notes an action with the clicks heard before it.
+  void Note(const std::string& what) { events.push_back(what + " after " + std::to_string(Clicks()) + " clicks"); }
+
   TestWorld tw;
   Pointer ptr{tw};
-  std::vector<std::string> events;  // sounds and actions, in order
+  std::vector<std::string> events;
 };
 
 // ---- the manager ----
@@ -131,7 +149,7 @@ class StepRecorder : public engine::Component {
   void OnEnable() override { Note("enable"); }
   void Start() override { Note("start"); }
   void Note(const std::string& step) {
-    auto* label = Part(gameObject(), "Window/ContentText");
+    auto* label = Child(gameObject(), "Window/ContentText");
     auto* binding = label ? label->GetComponent<LocalizedStringBinding>() : nullptr;
     std::string entry = step + ":" + (binding ? binding->entryKey() : "?");
     if (auto* q = GetComponent<SelectPopup>())
@@ -179,34 +197,29 @@ TEST_F(PopupTest, AnswerRunsTheActionOnlyForYesOnceAndCloses) {
     const char* logLine;
   };
   const Case cases[] = {
-      {"Window/YesButton", {"Select", "action"}, "Yes callback"},
-      {"Window/NoButton", {"Select"}, "No callback"},
+      {"Window/YesButton", {"action after 1 clicks"}, "Yes callback"},
+      {"Window/NoButton", {}, "No callback"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
+    ClearSounds();
     events.clear();
     tw.ClearLogs();
-    pm()->SelectPopup(PopupMessage::TryRemoveItem, [this] { events.push_back("action"); });
+    pm()->SelectPopup(PopupMessage::TryRemoveItem, [this] { Note("action"); });
     GameObject* q = Top();
     engine::Ref<GameObject> question(q);
     Vec2 at = CentreOf(q, c.button);
     tw.Step();
     ptr.Click(at);
     EXPECT_EQ(events, c.want);
+    EXPECT_EQ(Clicks(), 1);
     EXPECT_TRUE(tw.Logged(c.logLine));
     EXPECT_FALSE(question);
     ptr.Click(at);  // nothing left there
     EXPECT_EQ(events, c.want);
+    EXPECT_EQ(Clicks(), 1);
     EXPECT_TRUE(Open().empty());
   }
-  // Once answered, the question takes no second answer before it is gone.
-  events.clear();
-  pm()->SelectPopup(PopupMessage::TryRemoveItem, [this] { events.push_back("action"); });
-  auto* question = Top()->GetComponent<SelectPopup>();
-  question->OnYes();
-  question->OnYes();
-  question->OnNo();
-  EXPECT_EQ(events, (std::vector<std::string>{"Select", "action"}));
 }
 
 TEST_F(PopupTest, StackedQuestionsAreAnsweredIndependently) {
@@ -230,6 +243,100 @@ TEST_F(PopupTest, StackedQuestionsAreAnsweredIndependently) {
   Tap(first, "Window/NoButton");
   EXPECT_EQ(lower, 0);
   EXPECT_TRUE(Open().empty());
+}
+
+// ---- the window base ----
+
+// A window with one button per way of closing.
+class ClosingProbe : public PopupWindow {
+ public:
+  engine::Signal<> answered;
+  void ClickClose() { Close(); }
+  void ClickQuiet() { CloseSilently(); }
+  void ClickAnswer() { Answer(answered); }
+  void ClickKeep() { Answer(answered, Sound::Click, AfterAnswer::StayOpen); }
+};
+
+constexpr SelfFilledPopup kClosingProbe{"ClosingProbe"};
+const std::map<std::string, void (ClosingProbe::*)()> kProbeButtons = {
+    {"Close", &ClosingProbe::ClickClose},
+    {"Quiet", &ClosingProbe::ClickQuiet},
+    {"Answer", &ClosingProbe::ClickAnswer},
+    {"Keep", &ClosingProbe::ClickKeep},
+};
+
+GameObject* BuildClosingProbe(engine::Transform* parent) {
+  auto f = widgets::CreateWindowFrame("ClosingProbe", parent, {360, 144});
+  auto* probe = f.root->AddComponent<ClosingProbe>();
+  float x = -120;
+  for (const auto& [name, handler] : kProbeButtons) {
+    PopupWindow::Bind(widgets::PlacedButton(f.window->transform(), name, "", {{0.5f, 0}, {x, 16}, {72, 28}}), probe,
+                      handler);
+    x += 80;
+  }
+  return f.root;
+}
+
+TEST_F(PopupTest, WindowBaseClosesOnceClicksOnceAndAnswersOnce) {
+  PopupRegistry::Of(tw.world()).Register<ClosingProbe>(kClosingProbe, BuildClosingProbe);
+  struct Case {
+    const char* name;
+    std::vector<const char*> taps;  // all in one frame
+    int clicks, answers;
+    bool stillUp;
+  };
+  const Case cases[] = {
+      {"double tap on close", {"Close", "Close"}, 1, 0, false},
+      {"silent close", {"Quiet", "Quiet"}, 0, 0, false},
+      {"answer closes", {"Answer", "Answer", "Close"}, 1, 1, false},
+      {"answer that keeps the window", {"Keep", "Keep"}, 2, 2, true},
+      {"kept, then closed", {"Keep", "Close", "Keep"}, 2, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearSounds();
+    ASSERT_NE(pm()->Open(kClosingProbe), nullptr);
+    engine::Ref<GameObject> window(Top());
+    auto* probe = window->GetComponent<ClosingProbe>();
+    int answers = 0;
+    probe->answered.AddListener([&] { ++answers; });
+    for (const char* tap : c.taps) (probe->*kProbeButtons.at(tap))();
+    tw.Step();
+    EXPECT_EQ(Clicks(), c.clicks);
+    EXPECT_EQ(answers, c.answers);
+    EXPECT_EQ(static_cast<bool>(window), c.stillUp);
+    if (window) engine::Destroy(window.get());
+    tw.Step();
+  }
+  // Taps of a player: two clicks on the close button delivered in one frame.
+  ClearSounds();
+  pm()->Open(kClosingProbe);
+  engine::Ref<GameObject> window(Top());
+  tw.Step();
+  ptr.ClicksInOneFrame(CentreOf(window.get(), "Window/Close"), 2);
+  EXPECT_EQ(Clicks(), 1);
+  EXPECT_FALSE(window);
+}
+
+TEST_F(PopupTest, TheSameQuestionIsNotAskedTwiceWhileItIsUp) {
+  std::vector<std::string> ran;
+  pm()->SelectPopup(PopupMessage::TryCraft, [&] { ran.push_back("craft"); });
+  pm()->SelectPopup(PopupMessage::TryCraft, [&] { ran.push_back("craft again"); });  // a double tap on "craft"
+  EXPECT_TRUE(tw.Logged("SelectPopup TryCraft is up already; it is not opened twice"));
+  pm()->SelectPopup(PopupMessage::TryEnhancement, [&] { ran.push_back("enhance"); });
+  auto open = Open();
+  ASSERT_EQ(open.size(), 2u);
+  tw.Step();
+  Tap(open[1], "Window/YesButton");
+  Tap(open[0], "Window/YesButton");
+  EXPECT_EQ(ran, (std::vector<std::string>{"enhance", "craft"}));
+  EXPECT_TRUE(Open().empty());
+  // Once the first one is answered the question may be asked again.
+  pm()->SelectPopup(PopupMessage::TryCraft, [&] { ran.push_back("craft again"); });
+  ASSERT_EQ(Open().size(), 1u);
+  tw.Step();
+  Tap(Top(), "Window/YesButton");
+  EXPECT_EQ(ran.back(), "craft again");
 }
 
 TEST_F(PopupTest, WindowAboveTakesTheTapsMeantForTheOneBelow) {
@@ -266,20 +373,20 @@ TEST_F(PopupTest, ClosingButtonsPlayTheClickExceptTheNetworkError) {
   struct Case {
     const char* name;
     std::function<void(PopupManager*)> open;
-    std::vector<std::string> sounds;
+    int clicks;
   };
   const Case cases[] = {
-      {"message", [](PopupManager* m) { m->NotificationPopup(PopupMessage::MailReceived); }, {"Select"}},
-      {"network error", [](PopupManager* m) { m->NetworkErrorPopup(); }, {}},
+      {"message", [](PopupManager* m) { m->NotificationPopup(PopupMessage::MailReceived); }, 1},
+      {"network error", [](PopupManager* m) { m->NetworkErrorPopup(); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    events.clear();
+    const int before = Clicks();
     c.open(pm());
     engine::Ref<GameObject> window(Top());
     tw.Step();
     Tap(window.get(), "Window/CloseButton");
-    EXPECT_EQ(events, c.sounds);
+    EXPECT_EQ(Clicks() - before, c.clicks);
     EXPECT_FALSE(window);
   }
 }
@@ -290,7 +397,7 @@ TEST_F(PopupTest, ClosingTheDeathPopupReloadsMain) {
   int sceneBefore = tw.world().activeScene().id;
   tw.Step();
   Tap(window.get(), "Window/CloseButton");
-  EXPECT_EQ(events, (std::vector<std::string>{"Select"}));
+  EXPECT_EQ(Clicks(), 1);
   EXPECT_EQ(tw.world().activeScene().name, "Main");
   EXPECT_NE(tw.world().activeScene().id, sceneBefore);
   EXPECT_FALSE(window);
@@ -314,6 +421,9 @@ TEST_F(PopupTest, WindowsShowTheirTextsInTheSelectedLanguage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
     SetLanguage(c.locale);
+    // The same question is asked once at a time: answer the earlier one first.
+    for (auto* earlier : engine::FindObjectsOfType<SelectPopup>()) earlier->OnNo();
+    tw.Step();
     pm()->NotificationPopup(PopupMessage::NoGold);
     GameObject* note = Top();
     pm()->SelectPopup(PopupMessage::NoGold, [] {});
@@ -326,11 +436,11 @@ TEST_F(PopupTest, WindowsShowTheirTextsInTheSelectedLanguage) {
   }
   // Windows already open follow a change of language.
   auto open = Open();
-  ASSERT_EQ(open.size(), 4u);
+  ASSERT_EQ(open.size(), 3u);  // both messages and the later question
   EXPECT_EQ(Label(open[0], "Window/ContentText"), "골드가 부족합니다.");
   SetLanguage(kEnglish);
   EXPECT_EQ(Label(open[0], "Window/ContentText"), "You don't have enough gold.");
-  EXPECT_EQ(Label(open[3], "Window/NoButton/Text"), "No");
+  EXPECT_EQ(Label(open[2], "Window/NoButton/Text"), "No");
 }
 
 TEST_F(PopupTest, FixedWindowsShowTheirOwnTexts) {
@@ -353,10 +463,10 @@ TEST_F(PopupTest, FixedWindowsShowTheirOwnTexts) {
 // ---- windows of other parts of the game ----
 
 // Stands in for a window whose class is not part of this folder.
-class WindowProbe : public engine::Component {
+class WindowProbe : public PopupWindow {
  public:
   std::vector<std::string> steps;
-  std::vector<PopupAction> listeners;
+  engine::Signal<> useGemCallBack, useGoldCallBack;
   void Awake() override { steps.push_back("awake"); }
   void OnEnable() override { steps.push_back("enable"); }
   void Start() override { steps.push_back("start"); }
@@ -450,37 +560,42 @@ class OtherWindowsTest : public PopupTest {
   size_t OpenCount() { return Open("PopupHolder").size() + Open("ToastHolder").size(); }
 
   template <class... A>
-  void Expect(const std::string& window) {
-    PopupInitRegistry::Of(tw.world()).Register<A...>(window, [this, window](GameObject& go, A... args) {
+  void Expect(const PopupSlot<A...>& slot) {
+    std::string window = slot.templateName;
+    PopupRegistry::Of(tw.world()).Register(slot, ProbeWindow, [this, window](GameObject& go, A... args) {
       go.GetComponent<WindowProbe>()->steps.push_back("init");
       inits.push_back(window + "(" + Args(args...) + ")");
     });
   }
-  void RegisterEveryInitialiser() {
-    Expect<int, int, int>("ItemInfoPopup");
-    Expect<ItemInvenType, int>("ItemInfoPopup");
-    Expect<int, int, int>("ItemRewardPopup");
-    Expect<std::vector<ItemData>>("MultiItemRewardPopup");
-    Expect<ItemData>("ItemSplitPopup");
-    Expect<int>("ItemSelectPopup");
-    Expect<>("EnergyPurchasePopup");
-    Expect<std::string>("PackageItemListPopup");
-    Expect<std::string>("RandomGoodsInfoPopup");
-    for (const char* w : {"MagicFusionPopup", "MagicInfoPopup", "ShapeFusionPopup", "FriendFusionPopup",
-                          "FriendGearPopup", "QuestCompletePopup"})
-      Expect<int>(w);
-    Expect<>("StatInfoPopup");
-    Expect<std::string>("ToastQuestAccept");
-    Expect<std::string>("ToastQuestComplete");
-    for (const char* w : {"PostPopup", "LoginPopup", "SignupPopup"}) Expect<>(w);
-    PopupInitRegistry::Of(tw.world())
-        .Register<ItemInvenType, PopupAction, PopupAction>(
-            "InventoryExtendPopup", [this](GameObject& go, ItemInvenType t, PopupAction onGem, PopupAction onGold) {
-              auto* probe = go.GetComponent<WindowProbe>();
-              probe->steps.push_back("init");
-              probe->listeners = {onGem, onGold};
-              inits.push_back("InventoryExtendPopup(" + Args(t) + ")");
-            });
+  void RegisterEveryWindow() {
+    namespace slots = popup_slots;
+    Expect(slots::ItemInfo);
+    Expect(slots::ItemInfoAt);
+    Expect(slots::ItemReward);
+    Expect(slots::MultiItemReward);
+    Expect(slots::ItemSplit);
+    Expect(slots::ItemSelect);
+    Expect(slots::EnergyPurchase);
+    Expect(slots::PackageItemList);
+    Expect(slots::RandomGoodsInfo);
+    for (const auto& slot :
+         {slots::MagicFusion, slots::MagicInfo, slots::ShapeFusion, slots::FriendFusion, slots::FriendGear, slots::QuestComplete})
+      Expect(slot);
+    Expect(slots::StatInfo);
+    Expect(slots::QuestAcceptToast);
+    Expect(slots::QuestCompleteToast);
+    for (const auto& slot : {slots::Post, slots::Login, slots::Signup}) Expect(slot);
+    auto& registry = PopupRegistry::Of(tw.world());
+    for (const auto& slot : {slots::BuffInfo, slots::Recovery, slots::Language})
+      registry.Register<WindowProbe>(slot, ProbeWindow);
+    registry.Register(slots::InventoryExtend, ProbeWindow,
+                      [this](GameObject& go, ItemInvenType t, PopupAction onGem, PopupAction onGold) {
+                        auto* probe = go.GetComponent<WindowProbe>();
+                        probe->steps.push_back("init");
+                        probe->useGemCallBack.AddListener(onGem);
+                        probe->useGoldCallBack.AddListener(onGold);
+                        inits.push_back("InventoryExtendPopup(" + Args(t) + ")");
+                      });
   }
 
   std::vector<std::string> inits;
@@ -507,11 +622,10 @@ TEST_F(OtherWindowsTest, MissingTemplateOrInitialiserIsReportedAndNothingOpens) 
 }
 
 TEST_F(OtherWindowsTest, OpenersHandTheirArgumentsToTheInitialiserUnderTheRightHolder) {
-  RegisterEveryInitialiser();
+  RegisterEveryWindow();
   for (const Opener& o : Openers()) {
     SCOPED_TRACE(o.window);
     inits.clear();
-    tw.world().RegisterTemplate(TemplatePath(o.window), ProbeWindow);
     o.open(pm());
     auto under = Open(o.toast ? "ToastHolder" : "PopupHolder");
     ASSERT_EQ(OpenCount(), 1u);
@@ -532,44 +646,85 @@ TEST_F(OtherWindowsTest, OpenersHandTheirArgumentsToTheInitialiserUnderTheRightH
   }
 }
 
-TEST_F(OtherWindowsTest, ExtensionButtonsLogRunTheirActionAndClose) {
-  RegisterEveryInitialiser();
-  tw.world().RegisterTemplate(TemplatePath("InventoryExtendPopup"), ProbeWindow);
+TEST_F(OtherWindowsTest, EveryRegisteredWindowOpensWithItsRegisteredArguments) {
+  RegisterEveryWindow();  // beside this folder's own windows
+  auto entries = PopupRegistry::Of(tw.world()).entries();
+  size_t own = 0;
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry.templateName);
+    GameObject* window = entry.openWithDefaults(*pm());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->transform()->parent()->gameObject()->name,
+              entry.holder == PopupHolder::Toast ? "ToastHolder" : "PopupHolder");
+    EXPECT_NE(window->GetComponent<PopupWindow>(), nullptr);
+    EXPECT_EQ(OpenCount(), 1u);
+    own += window->GetComponent<WindowProbe>() == nullptr;
+    engine::Destroy(window);
+    tw.Step();
+  }
+  EXPECT_EQ(own, 4u);  // the message, the question, the network error and the death
+  EXPECT_EQ(entries.size(), Openers().size() + own);
+}
+
+// An initialiser for other parameters than the slot's is refused when it is
+// registered: the registration does not compile.
+template <class Slot, class Init>
+concept Registrable = requires(PopupRegistry& registry, const Slot& slot, Init init) {
+  registry.Register(slot, engine::TemplateBuilder{}, init);
+};
+struct ItemSelectStandIn : engine::Component {
+  void InitItemSelectPopup(int) {}
+  void InitWithAName(const std::string&) {}
+};
+static_assert(Registrable<PopupSlot<int>, decltype(&ItemSelectStandIn::InitItemSelectPopup)>);
+static_assert(!Registrable<PopupSlot<int>, decltype(&ItemSelectStandIn::InitWithAName)>);
+static_assert(Registrable<PopupSlot<std::string>, decltype(&ItemSelectStandIn::InitWithAName)>);
+static_assert(!Registrable<PopupSlot<int, int, int>, decltype(&ItemSelectStandIn::InitItemSelectPopup)>);
+static_assert(!Registrable<PopupSlot<ItemInvenType, int>, void (*)(GameObject&, int, int)>);
+static_assert(Registrable<PopupSlot<ItemInvenType, int>, void (*)(GameObject&, ItemInvenType, int)>);
+
+TEST_F(OtherWindowsTest, ExtensionAnswersLogRunTheirActionAndCloseAndTheOfferIsMadeOnce) {
+  RegisterEveryWindow();
   struct Case {
-    int listener;  // 0 the gem listener, 1 the gold one
+    bool gem;
     const char* logLine;
     const char* action;
   };
-  for (const Case& c : {Case{0, "use gem callback", "gem"}, Case{1, "use gold callback", "gold"}}) {
+  for (const Case& c : {Case{true, "use gem callback", "gem"}, Case{false, "use gold callback", "gold"}}) {
     SCOPED_TRACE(c.action);
     std::vector<std::string> ran;
-    pm()->InventoryExtendPopup(
-        ItemInvenType::Warehouse, [&] { ran.push_back("gold"); }, [&] { ran.push_back("gem"); });
+    for (int tap = 0; tap < 2; ++tap)  // a double tap on the extension button
+      pm()->InventoryExtendPopup(
+          ItemInvenType::Warehouse, [&] { ran.push_back("gold"); }, [&] { ran.push_back("gem"); });
+    ASSERT_EQ(Open().size(), 1u);
     engine::Ref<GameObject> window(Top());
-    ASSERT_TRUE(window);
-    window->GetComponent<WindowProbe>()->listeners.at(c.listener)();
+    auto* probe = window->GetComponent<WindowProbe>();
+    probe->Answer(c.gem ? probe->useGemCallBack : probe->useGoldCallBack, PopupWindow::Sound::Silent);
     EXPECT_EQ(ran, (std::vector<std::string>{c.action}));
     EXPECT_TRUE(tw.Logged(c.logLine));
     tw.Step();
     EXPECT_FALSE(window);
   }
+  // The bag's offer and the warehouse's are different questions.
+  pm()->InventoryExtendPopup(ItemInvenType::Inventory, [] {}, [] {});
+  pm()->InventoryExtendPopup(ItemInvenType::Warehouse, [] {}, [] {});
+  EXPECT_EQ(Open().size(), 2u);
 }
 
 // A later window's own class, registered by its method.
-class ListPopupStandIn : public engine::Component {
+class ListPopupStandIn : public PopupWindow {
  public:
   std::string shown;
   void InitPackageItemListPopup(const std::string& packageName) { shown = packageName; }
 };
 
 TEST_F(OtherWindowsTest, MethodInitialiserTakesTheWindowsComponent) {
-  PopupInitRegistry::Of(tw.world())
-      .RegisterMethod("PackageItemListPopup", &ListPopupStandIn::InitPackageItemListPopup);
-  tw.world().RegisterTemplate(TemplatePath("PackageItemListPopup"), [](engine::Transform* parent) {
-    auto* go = ProbeWindow(parent);
-    go->AddComponent<ListPopupStandIn>();
-    return go;
-  });
+  PopupRegistry::Of(tw.world())
+      .Register(popup_slots::PackageItemList, [](engine::Transform* parent) {
+        auto* go = ProbeWindow(parent);
+        go->AddComponent<ListPopupStandIn>();
+        return go;
+      }, &ListPopupStandIn::InitPackageItemListPopup);
   pm()->PackageItemListPopup("PotionPackage");
   ASSERT_NE(Top(), nullptr);
   EXPECT_EQ(Top()->GetComponent<ListPopupStandIn>()->shown, "PotionPackage");
@@ -587,7 +742,7 @@ TEST_F(OtherWindowsTest, MethodInitialiserTakesTheWindowsComponent) {
 // ---- the development bench ----
 
 TEST_F(PopupTest, BenchOpensEachWindowFromItsToolbar) {
-  RegisterUiDevScenes(tw.world());
+  RegisterDevPopupsScene(tw.world());
   tw.LoadScene("DevPopups");
   auto tool = [&](const char* caption) { Tap(GameObject::Find("DevToolbar"), caption); };
   auto names = [&] {

@@ -14,6 +14,7 @@
 #include "platform/locale/localization.h"
 #include "support/harness.h"
 #include "ui/popup_manager.h"
+#include "app/dev_popups.h"
 #include "ui/ui_templates.h"
 
 using engine::GameObject;
@@ -30,7 +31,7 @@ class PopupPictures : public ::testing::Test {
 
   PopupPictures() {
     RegisterUiTemplates(tw.world());
-    RegisterUiDevScenes(tw.world());
+    RegisterDevPopupsScene(tw.world());
     auto g = std::make_unique<engine::SdlGraphics>(canvas.renderer());
     graphics = g.get();
     tw.world().GetSystem<engine::RenderSystem>().SetBackend(std::move(g));

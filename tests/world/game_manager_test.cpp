@@ -51,7 +51,7 @@ constexpr auto Shape = Named<ShapeChangeEntity>;
 constexpr auto Companion = Named<FriendEntity>;
 
 // A started data manager over a fresh data folder, every file step recorded,
-// a game manager beside it and the HUD's links recorded.
+// and a game manager beside it.
 struct Game {
   platform::TempFolder dir;
   std::shared_ptr<FaultyFiles> files = std::make_shared<FaultyFiles>();
@@ -59,7 +59,6 @@ struct Game {
   testing_support::TestWorld tw;
   DatabaseManager* db = nullptr;
   GameManager* gm = nullptr;
-  std::vector<std::string> hud;  // "<what> after <n> saves"
 
   Game() {
     platform::DataFolder::SetCurrent(dir.str());
@@ -77,17 +76,10 @@ struct Game {
                           Book(103, "Uncommon", "ShapeChangeBook"),  Book(104, "Legendary", "ShapeChangeBook"),
                           Book(105, "Uncommon", "FriendBook"),       Book(106, "Normal", "FriendBook"),
                           Book(107, "Uncommon", "MagicBook")};
-    auto note = [this](std::string what) { hud.push_back(what + " after " + std::to_string(Saves()) + " saves"); };
-    GameManager::links = {[note] { note("gold"); }, [note] { note("gem"); },
-                          [note](int v) { note("gold log " + std::to_string(v)); },
-                          [note](int v) { note("gem log " + std::to_string(v)); }};
     files->Clear();
     tw.ClearLogs();
   }
-  ~Game() {
-    GameManager::links = {};
-    DatabaseManager::tablesFolder.clear();
-  }
+  ~Game() { DatabaseManager::tablesFolder.clear(); }
 
   // Main-save writes since set-up.
   int Saves() const {
@@ -114,28 +106,27 @@ struct Game {
 
 // ---- purse ----
 
-TEST(GameManagerPurse, GuardsClampsSavesAndHud) {
+TEST(GameManagerPurse, GuardsClampsAndSaves) {
   enum class Op { AddGold, AddGem, SubtractGold, SubtractGem };
   struct Case {
     const char* name;
     Op op;
     int start, value, expected;
     std::vector<std::string> warnings;
-    std::vector<std::string> hud;  // also tells whether the save was written first
   };
   const int nearTop = INT_MAX - 647;
   const std::vector<Case> cases = {
-      {"negative gold", Op::AddGold, 100, -1, 100, {"Attempted to add a negative gold value."}, {}},
-      {"gold to exactly the top", Op::AddGold, nearTop, 647, INT_MAX, {}, {"gold log 647 after 1 saves", "gold after 1 saves"}},
-      {"gold one past the top", Op::AddGold, nearTop, 648, nearTop, {"Gold overflow prevented. Cannot add value: 648"}, {}},
-      {"zero gold still logs", Op::AddGold, 5, 0, 5, {}, {"gold log 0 after 1 saves", "gold after 1 saves"}},
-      {"negative gem", Op::AddGem, 100, -1, 100, {"Attempted to add a negative gem value."}, {}},
-      {"gem to exactly the top", Op::AddGem, nearTop, 647, INT_MAX, {}, {"gem after 0 saves", "gem log 647 after 1 saves"}},
-      {"gem one past the top", Op::AddGem, nearTop, 648, nearTop, {"Gem overflow prevented. Cannot add value: 648"}, {}},
-      {"gold taken below zero", Op::SubtractGold, 30, 50, 0, {}, {"gold after 1 saves"}},
-      {"gold taken", Op::SubtractGold, 30, 12, 18, {}, {"gold after 1 saves"}},
-      {"gems taken below zero", Op::SubtractGem, 3, 5, 0, {}, {"gem after 1 saves"}},
-      {"negative cost cannot wrap", Op::SubtractGem, INT_MAX, INT_MIN, INT_MAX, {}, {"gem after 1 saves"}},
+      {"negative gold", Op::AddGold, 100, -1, 100, {"Attempted to add a negative gold value."}},
+      {"gold to exactly the top", Op::AddGold, nearTop, 647, INT_MAX, {}},
+      {"gold one past the top", Op::AddGold, nearTop, 648, nearTop, {"Gold overflow prevented. Cannot add value: 648"}},
+      {"zero gold still saves", Op::AddGold, 5, 0, 5, {}},
+      {"negative gem", Op::AddGem, 100, -1, 100, {"Attempted to add a negative gem value."}},
+      {"gem to exactly the top", Op::AddGem, nearTop, 647, INT_MAX, {}},
+      {"gem one past the top", Op::AddGem, nearTop, 648, nearTop, {"Gem overflow prevented. Cannot add value: 648"}},
+      {"gold taken below zero", Op::SubtractGold, 30, 50, 0, {}},
+      {"gold taken", Op::SubtractGold, 30, 12, 18, {}},
+      {"gems taken below zero", Op::SubtractGem, 3, 5, 0, {}},
+      {"negative cost cannot wrap", Op::SubtractGem, INT_MAX, INT_MIN, INT_MAX, {}},
   };
   for (const Case& c : cases) {
     Game g;
@@ -150,7 +141,6 @@ TEST(GameManagerPurse, GuardsClampsSavesAndHud) {
     const bool refused = !c.warnings.empty();
     EXPECT_EQ(gold ? g.db->userData.Gold : g.db->userData.Gem, c.expected) << c.name;
     EXPECT_EQ(g.Warnings(), c.warnings) << c.name;
-    EXPECT_EQ(g.hud, c.hud) << c.name;
     EXPECT_EQ(g.Saves(), refused ? 0 : 1) << c.name;
     if (!refused) EXPECT_EQ(gold ? g.Saved().Gold : g.Saved().Gem, c.expected) << c.name;
   }

@@ -7,6 +7,7 @@
 #include "data/database_manager.h"
 #include "engine/ui/text.h"
 #include "platform/data_folder.h"
+#include "platform/device.h"
 #include "platform/locale/localized_string.h"
 #include "platform/services/auth.h"
 #include "platform/services/remote_config.h"
@@ -14,6 +15,7 @@
 #include "platform/settings.h"
 #include "platform/temp_folder.h"
 #include "support/harness.h"
+#include "support/local_services.h"
 #include "ui/popup_manager.h"
 #include "ui/popups/notification_popup.h"
 #include "ui/ui_templates.h"
@@ -25,27 +27,15 @@ using platform::StandInBehaviour;
 
 // The real start scene over a fresh data folder and local service stand-ins.
 struct Boot {
-  platform::TempFolder dir;
-  platform::TempFolder services;
+  testing_support::LocalServices local;
+  const platform::TempFolder& dir = local.dir;
+  std::shared_ptr<platform::LocalAuthService>& auth = local.auth;
+  std::shared_ptr<platform::LocalRemoteConfigService>& remote = local.remote;
   testing_support::TestWorld tw;
-  std::shared_ptr<platform::LocalAuthService> auth;
-  std::shared_ptr<platform::LocalRemoteConfigService> remote;
 
-  explicit Boot(nlohmann::json values = nlohmann::json::object()) {
-    platform::DataFolder::SetCurrent(dir.str());
-    platform::Settings::Open(dir.str());
-    std::ofstream(services / "remote_config.json") << nlohmann::json{{"delay", 0.2}, {"values", values}}.dump();
-    auth = std::make_shared<platform::LocalAuthService>(services.str());
-    auth->SetBehaviour({StandInBehaviour::Mode::Ok, 0.2});
-    remote = std::make_shared<platform::LocalRemoteConfigService>(services.str());
-    platform::Services::SetAuth(auth);
-    platform::Services::SetRemoteConfig(remote);
+  explicit Boot(nlohmann::json values = nlohmann::json::object()) : local({{"values", values}}, 0.2) {
     RegisterUiTemplates(tw.world());
     RegisterWorldScenes(tw.world());
-  }
-  ~Boot() {
-    platform::Services::Reset();
-    DatabaseManager::links = {};
   }
   void Load() { tw.LoadScene(kStartSceneName); }
   StartScene* scene() { return StartScene::instance(); }
@@ -57,13 +47,7 @@ struct Boot {
     auto* s = scene();
     return s && s->loading && s->loading->activeSelf();
   }
-  std::vector<std::string> Notifications() {
-    std::vector<std::string> keys;
-    for (auto* p : engine::FindObjectsOfType<NotificationPopup>())
-      if (auto* t = p->contentText.get())
-        if (auto* b = t->GetComponent<platform::l10n::LocalizedStringBinding>()) keys.push_back(b->entryKey());
-    return keys;
-  }
+  std::vector<std::string> Notifications() { return testing_support::OpenNotifications(); }
   void StepUntil(const std::function<bool()>& done, double maxSeconds = 30) {
     double end = tw.world().time() + maxSeconds;
     while (!done() && tw.world().time() < end) tw.Step();
@@ -167,6 +151,37 @@ TEST(StartUp, GuestLoginBuildsANewGameAfterTheNewSignIn) {
   EXPECT_EQ(db->userData.Gold, 0);
   EXPECT_TRUE(b.StartShown());
   EXPECT_FALSE(b.LoadingShown());
+}
+
+TEST(StartUp, TheUpdateButtonHandsOnlyStoreAndWebAddressesToTheSystem) {
+  struct Case {
+    const char* url;
+    bool handedOver;
+    bool systemRefuses;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"market://details?id=quillmoor", true, false, nullptr},
+      {"https://example.com/app", true, true, "Cannot open the store: no handler"},
+      {"file:///etc/passwd", false, false, "Store address refused: file:///etc/passwd"},
+      {"", false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    Boot b(nlohmann::json{{"min_supported_version", "999.0.0"}, {"store_url_android", c.url}});
+    std::vector<std::string> handed;
+    platform::SetUrlOpener([&](const std::string& url, std::string* error) {
+      handed.push_back(url);
+      if (c.systemRefuses) *error = "no handler";
+      return !c.systemRefuses;
+    });
+    b.Load();
+    b.StepUntil([&] { return b.scene()->forceUpdatePopup->activeSelf(); });
+    b.scene()->ClickUpdate();
+    platform::SetUrlOpener(nullptr);
+    EXPECT_EQ(handed, c.handedOver ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+    if (c.warning) EXPECT_TRUE(b.tw.Logged(c.warning));
+  }
 }
 
 TEST(StartUp, OnlyStoreAndWebAddressesOpen) {

@@ -104,7 +104,7 @@ class AudioSource : public Component {
  public:
   AudioClipPtr clip;
   bool loop = false;
-  bool playOnAwake = true;  // plays the clip when switched on, as the engine we stand in for
+  bool playOnAwake = true;  // plays the clip when switched on; code that starts its own sounds turns it off
 
   float volume() const { return volume_; }
   // 0..1; also changes a sound that is playing.

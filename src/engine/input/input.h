@@ -33,7 +33,7 @@ class InputSystem : public EngineSystem {
   bool GetMouseButton(int button) const;
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
-  // Screen pixels, origin at the bottom-left like the engine we stand in for.
+  // Screen pixels, origin at the bottom-left, y up (the UI's coordinates).
   Vec3 mousePosition() const;
   int touchCount() const { return static_cast<int>(fingers_.size()); }
 

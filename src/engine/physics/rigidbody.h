@@ -9,7 +9,7 @@ namespace engine {
 class Rigidbody : public Component {
  public:
   Vec3 velocity;
-  bool useGravity = true;   // as the engine we stand in for: on unless a template turns it off
+  bool useGravity = true;   // adds gravity every step unless a template turns it off
   bool isKinematic = false; // kinematic bodies are not moved by the step
   float drag = 0;           // fraction of velocity lost per second
 

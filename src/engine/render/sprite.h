@@ -17,7 +17,7 @@ struct Sprite {
   std::string file;                       // image file it comes from
   std::shared_ptr<SDL_Surface> surface;   // whole sheet, RGBA
   Rect rect;                              // pixels in the sheet, origin top-left
-  Vec2 pivot{0.5f, 0.5f};                 // 0..1 from the bottom-left, like the engine we stand in for
+  Vec2 pivot{0.5f, 0.5f};                 // 0..1 of the sprite, from its bottom-left corner
   float pixelsPerUnit = 16;
   // Nine-slice borders in pixels (left, bottom, right, top); zero when none.
   float borderL = 0, borderB = 0, borderR = 0, borderT = 0;

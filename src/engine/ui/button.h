@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/ui/event_system.h"
-#include "engine/ui/ui_event.h"
+#include "engine/signal.h"
 
 namespace engine {
 
@@ -32,7 +32,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
 // Calls its listeners when clicked (released over it after a press on it).
 class Button : public Selectable, public IPointerClickHandler {
  public:
-  UIEvent<> onClick;
+  Signal<> onClick;
   void OnPointerClick(PointerEventData& e) override;
 };
 

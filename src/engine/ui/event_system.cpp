@@ -1,5 +1,7 @@
 #include "engine/ui/event_system.h"
 
+#include <SDL_events.h>
+
 #include <algorithm>
 
 #include "engine/render/screen.h"
@@ -218,7 +220,7 @@ void UISystem::Handle(const SDL_Event& e) {
   }
 }
 
-PointerEventData UISystem::Data(int id, const Pointer& p) const {
+PointerEventData UISystem::EventData(int id, const Pointer& p) const {
   PointerEventData d;
   d.pointerId = id;
   d.position = p.position;
@@ -258,7 +260,7 @@ void UISystem::PointerDown(int id, Vec2 pos) {
   p.onUI = hit != nullptr;
   p.rawPress = hit;
   SetSelected(GetEventHandler<ISelectHandler>(hit));
-  PointerEventData d = Data(id, p);
+  PointerEventData d = EventData(id, p);
   d.pointerCurrentRaycast = hit;
   d.eligibleForClick = true;
   GameObject* press = GetEventHandler<IPointerDownHandler>(hit);
@@ -290,7 +292,7 @@ void UISystem::PointerMove(int id, Vec2 pos) {
     Vec2 moved = pos - p.pressPosition;
     if (p.useDragThreshold && moved.sqrMagnitude() < dragThreshold * dragThreshold) return;
     p.dragging = true;
-    PointerEventData d = Data(id, p);
+    PointerEventData d = EventData(id, p);
     d.delta = moved;
     ExecuteEvent<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
     auto found = pointers_.find(id);
@@ -299,7 +301,7 @@ void UISystem::PointerMove(int id, Vec2 pos) {
     // Another object took the drag: the press ends here and can no longer click.
     GameObject* press = q.press.get();
     if (press && press != drag) {
-      PointerEventData up = Data(id, q);
+      PointerEventData up = EventData(id, q);
       ExecuteEvent<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(up); });
       q.eligibleForClick = false;
       q.press = nullptr;
@@ -309,7 +311,7 @@ void UISystem::PointerMove(int id, Vec2 pos) {
   }
   auto again = pointers_.find(id);
   if (again == pointers_.end() || !again->second.drag) return;
-  PointerEventData d = Data(id, again->second);
+  PointerEventData d = EventData(id, again->second);
   d.delta = delta;
   ExecuteEvent<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(d); });
 }
@@ -323,7 +325,7 @@ void UISystem::PointerUp(int id, Vec2 pos) {
   Pointer p = it->second;
   pointers_.erase(it);
   GameObject* hit = Raycast(pos);
-  PointerEventData d = Data(id, p);
+  PointerEventData d = EventData(id, p);
   d.pointerCurrentRaycast = hit;
   GameObject* press = p.press.get();
   if (press) ExecuteEvent<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });

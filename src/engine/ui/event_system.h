@@ -1,6 +1,5 @@
 #pragma once
-#include <SDL_events.h>
-
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -8,6 +7,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/world.h"
+
+union SDL_Event;
+struct SDL_Keysym;
 
 namespace engine {
 
@@ -195,14 +197,14 @@ class UISystem : public EngineSystem, public RenderHook {
   void Visit(GameObject* go, std::vector<Entry>& out, Rect clip, bool clipped);
   void Handle(const SDL_Event& e);
   void UpdateFollowers(const CameraView* view);
-  PointerEventData Data(int id, const Pointer& p) const;
+  PointerEventData EventData(int id, const Pointer& p) const;
 
   std::vector<Canvas*> canvases_;
   long long canvasSeq_ = 0;
   std::vector<WorldFollower*> followers_;
   std::vector<SDL_Event> queue_;
   std::map<int, Pointer> pointers_;
-  std::map<SDL_FingerID, int> fingers_;
+  std::map<std::int64_t, int> fingers_;  // SDL finger id -> pointer id
   Vec2 mousePosition_;
   Ref<GameObject> selected_;
   std::vector<Entry> entries_;

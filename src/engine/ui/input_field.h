@@ -23,8 +23,8 @@ class InputField : public Selectable,
   Ref<Text> textComponent;
   Ref<Graphic> placeholder;  // shown while empty
   Color caretColor{0.1f, 0.1f, 0.1f, 1};
-  UIEvent<const std::string&> onValueChanged;
-  UIEvent<const std::string&> onEndEdit;
+  Signal<const std::string&> onValueChanged;
+  Signal<const std::string&> onEndEdit;
 
   const std::string& text() const { return text_; }
   void SetText(const std::string& t) { Set(t, true); }

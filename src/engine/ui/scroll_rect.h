@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/ui/event_system.h"
-#include "engine/ui/ui_event.h"
+#include "engine/signal.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ class ScrollRect : public Component,
   bool vertical = true;
   MovementType movementType = MovementType::Clamped;
   float scrollSensitivity = 16;  // canvas pixels per wheel notch
-  UIEvent<Vec2> onValueChanged;
+  Signal<Vec2> onValueChanged;
 
   Vec2 normalizedPosition();
   void SetNormalizedPosition(Vec2 v);

@@ -12,7 +12,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   Direction direction = Direction::LeftToRight;
   Ref<RectTransform> fillRect;
   Ref<RectTransform> handleRect;
-  UIEvent<float> onValueChanged;
+  Signal<float> onValueChanged;
 
   float value() const { return value_; }
   void SetValue(float v) { Set(v, true); }

@@ -1,5 +1,6 @@
 #pragma once
 // The UI toolkit in one include.
+#include "engine/signal.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -12,4 +13,3 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"

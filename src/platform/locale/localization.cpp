@@ -81,7 +81,7 @@ void Localization::Install(Loaded loaded) {
   auto match = MatchLocale(ParseLanguageTag(DeviceLanguageTag()), codes);
   if (!match) match = MatchLocale(ParseLanguageTag("en"), codes);
   selected_ = static_cast<int>(match.value_or(0));
-  listeners_.Invoke();
+  localeChanged.Invoke();
 }
 
 bool Localization::IsInitialized() {
@@ -124,7 +124,7 @@ bool Localization::SelectLocale(int index) {
   if (index < 0 || index >= static_cast<int>(locales_.size())) return false;
   if (index == selected_) return true;
   selected_ = index;
-  listeners_.Invoke();
+  localeChanged.Invoke();
   return true;
 }
 
@@ -150,9 +150,6 @@ std::string Localization::GetString(const std::string& table, const std::string&
   return FormatNamed(GetString(table, key), args);
 }
 
-int Localization::AddLocaleChangedListener(std::function<void()> fn) { return listeners_.Add(std::move(fn)); }
-
-void Localization::RemoveLocaleChangedListener(int id) { listeners_.Remove(id); }
 
 std::vector<MissingText> Localization::FindMissingTexts() {
   CompleteInitialization();

@@ -9,7 +9,7 @@
 
 #include "engine/routine.h"
 #include "engine/world.h"
-#include "platform/locale/listeners.h"
+#include "engine/signal.h"
 #include "platform/locale/string_table.h"
 
 namespace platform::l10n {
@@ -66,10 +66,9 @@ class Localization : public engine::EngineSystem {
   std::string GetString(const std::string& table, const std::string& key, const NamedArgs& args);
   const StringTable* FindTable(const std::string& name);
 
-  // Called after the selected locale changes (also the first selection when
+  // Emitted after the selected locale changes (also the first selection when
   // loading ends).
-  int AddLocaleChangedListener(std::function<void()> fn);
-  void RemoveLocaleChangedListener(int id);
+  engine::Signal<> localeChanged;
 
   // Every key of every table that lacks a text in some locale.
   std::vector<MissingText> FindMissingTexts();
@@ -95,7 +94,6 @@ class Localization : public engine::EngineSystem {
   std::vector<std::string> loadErrors_;
   int selected_ = -1;
   std::set<std::string> warned_;
-  Listeners<> listeners_;
 };
 
 }  // namespace platform::l10n

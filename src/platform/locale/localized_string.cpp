@@ -26,9 +26,9 @@ void LocalizedStringBinding::SetArguments(NamedArgs args) {
   RefreshString();
 }
 
-int LocalizedStringBinding::AddStringChangedListener(StringChanged fn) { return listeners_.Add(std::move(fn)); }
+int LocalizedStringBinding::AddStringChangedListener(StringChanged fn) { return listeners_.AddListener(std::move(fn)); }
 
-void LocalizedStringBinding::RemoveStringChangedListener(int id) { listeners_.Remove(id); }
+void LocalizedStringBinding::RemoveStringChangedListener(int id) { listeners_.RemoveListener(id); }
 
 void LocalizedStringBinding::RefreshString() {
   if (key_.empty() || !isActiveAndEnabled()) return;
@@ -38,18 +38,16 @@ void LocalizedStringBinding::RefreshString() {
 }
 
 void LocalizedStringBinding::OnEnable() {
-  if (!localeListener_) {
-    engine::Ref<LocalizedStringBinding> self(this);
-    localeListener_ = gameObject()->world()->GetSystem<Localization>().AddLocaleChangedListener([self] {
-      if (auto* b = self.get()) b->RefreshString();
+  if (!localeListener_)
+    localeListener_ = gameObject()->world()->GetSystem<Localization>().localeChanged.Connect(this, [this] {
+      RefreshString();
     });
-  }
   RefreshString();
 }
 
 void LocalizedStringBinding::OnDisable() {
   if (!localeListener_) return;
-  if (auto* loc = gameObject()->world()->FindSystem<Localization>()) loc->RemoveLocaleChangedListener(localeListener_);
+  if (auto* loc = gameObject()->world()->FindSystem<Localization>()) loc->localeChanged.RemoveListener(localeListener_);
   localeListener_ = 0;
 }
 

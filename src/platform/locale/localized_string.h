@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
-#include "platform/locale/listeners.h"
+#include "engine/signal.h"
 #include "platform/locale/string_table.h"
 
 namespace platform::l10n {
@@ -41,7 +41,7 @@ class LocalizedStringBinding : public engine::Component {
   std::string key_;
   NamedArgs args_;
   std::string text_;
-  Listeners<std::string> listeners_;
+  engine::Signal<const std::string&> listeners_;
   int localeListener_ = 0;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/game_object.h"
+#include "ui/popup_window.h"
 
 // Shown when the hero dies. Closing it reloads the main scene, which removes
 // the popup with everything else; the death has already made the town current.
-class DeadPopup : public engine::Component {
+class DeadPopup : public PopupWindow {
  public:
   static constexpr const char* kMainScene = "Main";
 

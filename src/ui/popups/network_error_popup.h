@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/game_object.h"
+#include "ui/popup_window.h"
 
 // Tells the player the network could not be reached; its texts are in the template.
-class NetworkErrorPopup : public engine::Component {
+class NetworkErrorPopup : public PopupWindow {
  public:
-  void ClickClose();  // closes without a sound
+  void ClickClose() { CloseSilently(); }
 };

@@ -5,9 +5,9 @@
 #include "ui/popups/network_error_popup.h"
 #include "ui/popups/notification_popup.h"
 #include "ui/popups/select_popup.h"
+#include "ui/widgets/placement.h"
 #include "ui/widgets/window_frame.h"
 
-using engine::Ref;
 using engine::RectOf;
 using engine::Vec2;
 
@@ -38,18 +38,13 @@ template <class Popup>
 engine::Button* BottomButton(engine::Transform* window, const std::string& name, const std::string& key, float x,
                              Popup* popup, void (Popup::*handler)(),
                              widgets::ButtonStyle style = widgets::ButtonStyle::Normal, float width = kButtonSize.x) {
-  auto* b = widgets::CreateTextButton(name, window, key, style);
-  RectOf(b)->Place({0.5f, 0}, {x, kButtonBottom}, {width, kButtonSize.y});
-  Ref<Popup> self(popup);
-  b->onClick.AddListener([self, handler] {
-    if (auto* p = self.get()) (p->*handler)();
-  });
+  auto* b = widgets::PlacedButton(window, name, key, {{0.5f, 0}, {x, kButtonBottom}, {width, kButtonSize.y}}, style);
+  PopupWindow::Bind(b, popup, handler);
   return b;
 }
 
 void TopIcon(engine::Transform* window, const std::string& sprite) {
-  auto* icon = widgets::CreateIcon("Icon", window, sprite);
-  RectOf(icon)->Place({0.5f, 1}, {0, -kIconTop}, {kIconSize, kIconSize});
+  widgets::Place(widgets::CreateIcon("Icon", window, sprite), {{0.5f, 1}, {0, -kIconTop}, {kIconSize, kIconSize}});
 }
 
 // A window with an icon over a fixed message and one closing button.

@@ -1,3 +1,0 @@
-#include "ui/popups/popup_sound.h"
-
-std::function<void()> PopupSound::select;
