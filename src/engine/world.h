@@ -130,6 +130,8 @@ class World {
 
  private:
   static constexpr int kPersistentScene = -1;
+  // Due times compare with this much slack, so a wait of exactly the elapsed time is due.
+  static constexpr double kTimeEpsilon = 1e-7;
   struct Invocation {
     Component* owner;
     std::weak_ptr<Life> life;
