@@ -148,9 +148,13 @@ class GameObject : public Object {
   GameObject(World* world, std::string name);
   ~GameObject() override;
 
+  static constexpr const char* kUntagged = "Untagged";
+
   std::string name;
-  std::string tag = "Untagged";
   int layer = 0;
+  // Set through SetTag, which keeps the lookups by tag indexed.
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag);
 
   Transform* transform() { return &transform_; }
   const Transform* transform() const { return &transform_; }
@@ -175,10 +179,12 @@ class GameObject : public Object {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
   bool destroyPending() const { return destroyPending_; }
-  bool CompareTag(const std::string& t) const { return tag == t; }
+  bool CompareTag(const std::string& t) const { return tag_ == t; }
 
   // Active objects only: a switched-off object is not found. "a/b" looks down a path.
   static GameObject* Find(const std::string& name);
+  // By tag, in creation order; served from the world's index, so a lookup
+  // costs the objects that carry the tag, not every object.
   static GameObject* FindWithTag(const std::string& tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
@@ -189,6 +195,8 @@ class GameObject : public Object {
   Component* AttachComponent(std::unique_ptr<Component> c);
 
   World* world_;
+  std::string tag_ = kUntagged;
+  unsigned long long serial_ = 0;  // creation order, kept by the tag index
   int sceneId_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -26,6 +26,7 @@ World::~World() {
     if (objects_[i] && objects_[i]->alive() && !objects_[i]->transform_.parent()) DestroyNow(objects_[i].get());
   for (auto& r : routines_) KillRoutineFrame(r.get());
   routines_.clear();
+  tagged_.clear();
   objects_.clear();
   graveyard_.clear();
   systems_.clear();
@@ -68,6 +69,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
   auto obj = std::make_unique<GameObject>(this, std::move(name));
   GameObject* raw = obj.get();
   raw->sceneId_ = active_.id;
+  raw->serial_ = ++nextSerial_;
   objects_.push_back(std::move(obj));
   if (parent) raw->transform_.SetParent(parent, false);
   return raw;
@@ -133,6 +135,28 @@ void World::OnHierarchyActiveChanged(GameObject* obj, bool nowActive) {
       }
     }
   }
+}
+
+void World::OnTagChanged(GameObject* obj, const std::string& previous) {
+  if (previous != GameObject::kUntagged) {
+    auto it = tagged_.find(previous);
+    if (it != tagged_.end()) {
+      auto& list = it->second;
+      list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+      if (list.empty()) tagged_.erase(it);
+    }
+  }
+  if (obj->tag_ == GameObject::kUntagged) return;
+  auto& list = tagged_[obj->tag_];
+  auto at = std::lower_bound(list.begin(), list.end(), obj,
+                             [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+  list.insert(at, obj);
+}
+
+const std::vector<GameObject*>& World::TaggedObjects(const std::string& tag) const {
+  static const std::vector<GameObject*> kNone;
+  auto it = tagged_.find(tag);
+  return it == tagged_.end() ? kNone : it->second;
 }
 
 void World::BeginAwakeBatch() { awakeBatches_.emplace_back(); }
@@ -229,6 +253,7 @@ void World::DestroyNow(GameObject* obj) {
   for (GameObject* g : order) {
     for (auto& c : g->components_) c->Kill();
     g->Kill();
+    if (g->tag_ != GameObject::kUntagged) taggedDied_ = true;
   }
   // Detach the subtree root from its parent; inner links die with the objects.
   if (obj->transform_.parent_) {
@@ -284,6 +309,14 @@ void World::Compact() {
   auto dead = [](Component* c) { return !c || !c->alive(); };
   components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
+  if (taggedDied_) {
+    taggedDied_ = false;
+    for (auto it = tagged_.begin(); it != tagged_.end();) {
+      auto& list = it->second;
+      list.erase(std::remove_if(list.begin(), list.end(), [](GameObject* o) { return !o->alive(); }), list.end());
+      it = list.empty() ? tagged_.erase(it) : std::next(it);
+    }
+  }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->alive(); }),
                  objects_.end());
   graveyard_.clear();
