@@ -70,10 +70,25 @@ class Transform {
   unsigned long long version_ = 1;
 };
 
+namespace detail {
+// One address per type, to tell types apart without comparing their names.
+template <class T>
+struct TypeKey {
+  static constexpr char id = 0;
+};
+}  // namespace detail
+
 class Component : public Object {
  public:
   Component() = default;
   ~Component() override = default;
+
+  // This component seen as I (its own class, a base or an interface it
+  // implements), or null. Worked out once per component and type and kept, so
+  // the lookups by type that run every frame (GetComponent, the UI pass) cost
+  // a short scan instead of a dynamic_cast.
+  template <class I>
+  I* As() const;
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
@@ -141,6 +156,11 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable is owed
   bool destroyPending_ = false;
+  struct KnownCast {
+    const void* type;
+    void* as;
+  };
+  mutable std::vector<KnownCast> casts_;
 };
 
 class GameObject : public Object {
@@ -225,11 +245,21 @@ T* GameObject::AddComponent(A&&... args) {
   return static_cast<T*>(AttachComponent(std::move(c)));
 }
 
+template <class I>
+I* Component::As() const {
+  const void* type = &detail::TypeKey<I>::id;
+  for (const KnownCast& k : casts_)
+    if (k.type == type) return static_cast<I*>(k.as);
+  I* as = dynamic_cast<I*>(const_cast<Component*>(this));
+  casts_.push_back({type, as});
+  return as;
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
     if (!c->destroyPending_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = c->template As<T>()) return t;
   return nullptr;
 }
 
@@ -238,7 +268,7 @@ std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (!c->destroyPending_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = c->template As<T>()) out.push_back(t);
   return out;
 }
 

@@ -473,4 +473,31 @@ TEST_F(EngineCore, TagLookupsFollowTagChangesInCreationOrder) {
   EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
 }
 
+// Lookups by type keep each component's answer: the answers must stay the
+// ones a dynamic_cast gives, pointer adjustment of a second base included.
+class Listens {
+ public:
+  virtual ~Listens() = default;
+  int heard = 0;
+};
+class Speaker : public Probe {};
+class ListeningSpeaker : public Speaker, public Listens {};
+
+TEST_F(EngineCore, TypeLookupsAnswerAsTheCastWouldEveryTime) {
+  auto* go = tw.world().CreateGameObject("o");
+  auto* plain = go->AddComponent<Probe>();
+  auto* both = go->AddComponent<ListeningSpeaker>();
+  for (int pass = 0; pass < 2; ++pass) {  // the first pass works the answers out, the second reads them back
+    EXPECT_EQ(plain->As<Listens>(), nullptr);
+    EXPECT_EQ(both->As<Listens>(), dynamic_cast<Listens*>(both));
+    EXPECT_EQ(static_cast<void*>(both->As<Listens>()), static_cast<void*>(static_cast<Listens*>(both)));
+    EXPECT_EQ(go->GetComponent<Speaker>(), both);
+    EXPECT_EQ(go->GetComponent<Probe>(), plain);
+    EXPECT_EQ(go->GetComponents<Probe>().size(), 2u);
+  }
+  Destroy(both);  // marked: lookups skip it at once
+  EXPECT_EQ(go->GetComponent<Speaker>(), nullptr);
+  EXPECT_EQ(go->GetComponents<Probe>(), (std::vector<Probe*>{plain}));
+}
+
 }  // namespace
