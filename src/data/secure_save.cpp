@@ -39,6 +39,20 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(b, e - b));
 }
 
+// A whole signed file: its payload's signature follows the last line feed.
+bool CarriesItsSignature(const std::string& text) {
+  const auto split = text.rfind('\n');
+  if (split == std::string::npos) return false;
+  const std::string signature = Trim(std::string_view(text).substr(split + 1));
+  try {
+    const std::string expected = SecureSave::Sign(text.substr(0, split));
+    return signature.size() == expected.size() &&
+           CRYPTO_memcmp(signature.data(), expected.data(), expected.size()) == 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 std::array<unsigned char, 32> SecureSave::BuildKey() {
@@ -94,6 +108,16 @@ platform::IoResult SecureSave::Write(const std::string& mainPath, const std::str
   } catch (const std::exception& e) {
     return platform::IoResult::Fail(e.what());
   }
+  // The first write of a file cut short between writing P.tmp and moving it in
+  // leaves the save only in P.tmp, where Read finds it. This write would write
+  // over that file before P exists, so a good one is moved into place first.
+  auto& files = platform::Files::Current();
+  const std::string tmp = mainPath + ".tmp";
+  if (!files.Exists(mainPath) && files.Exists(tmp))
+    if (auto left = files.ReadAllText(tmp); left && CarriesItsSignature(*left))
+      if (auto moved = files.Move(tmp, mainPath); !moved)
+        engine::Log::Warning("Save left in {} not moved into place: {}", tmp, moved.error);
+
   // Built in a buffer kept for the thread: the main save is written many times a frame.
   thread_local std::string text;
   text.assign(payload).append(1, '\n').append(signature);

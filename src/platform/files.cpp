@@ -95,6 +95,22 @@ IoResult DiskFiles::Overwrite(const std::string& path, std::string_view bytes) {
   // No O_TRUNC: the file keeps its storage, so rewriting it frees and allocates nothing.
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return IoResult::Fail(Errno("cannot create", path));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    auto fail = IoResult::Fail(Errno("cannot inspect", path));
+    ::close(fd);
+    return fail;
+  }
+  if (st.st_nlink > 1) {
+    // The storage has another name too (a replace cut short leaves a file and
+    // its backup linked): writing in place would change that file as well, so
+    // this name gets storage of its own.
+    ::close(fd);
+    if (::unlink(path.c_str()) != 0) return IoResult::Fail(Errno("cannot split", path));
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return IoResult::Fail(Errno("cannot create", path));
+    st.st_size = 0;
+  }
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
@@ -106,9 +122,7 @@ IoResult DiskFiles::Overwrite(const std::string& path, std::string_view bytes) {
     }
     done += static_cast<size_t>(n);
   }
-  struct stat st {};
-  const bool sizeDiffers = ::fstat(fd, &st) != 0 || st.st_size != static_cast<off_t>(bytes.size());
-  if (sizeDiffers && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+  if (st.st_size > static_cast<off_t>(bytes.size()) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
     auto fail = IoResult::Fail(Errno("cannot cut", path));
     ::close(fd);
     return fail;

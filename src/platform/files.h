@@ -35,7 +35,8 @@ class Files {
   virtual IoResult Write(const std::string& path, std::string_view bytes) = 0;
   // Writes `bytes` over the file's content in its place (creating it when
   // missing) and cuts it to their length. Cheaper than Write for a file that
-  // is rewritten often; the file is mixed while this runs.
+  // is rewritten often; the file is mixed while this runs. Storage that
+  // another name shares (a hard link) is never written: this name gets its own.
   virtual IoResult Overwrite(const std::string& path, std::string_view bytes) = 0;
   // Pushes the file's data to the disk (fsync).
   virtual IoResult Flush(const std::string& path) = 0;

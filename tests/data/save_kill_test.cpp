@@ -13,7 +13,11 @@
 
 #include <array>
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -111,17 +115,40 @@ struct Expectation {
   std::optional<long> interrupted;
   std::optional<long> running;  // the step the current run is on, once it is loaded
 
-  void Check(const std::array<long, 3>& loaded, const std::string& where) const {
+  // False when a file holds something else; `folder` tells what is on disk.
+  bool Check(const std::array<long, 3>& loaded, const std::string& where,
+             const std::function<std::string()>& folder) const {
     static const char* kFiles[] = {"main save", "device save", "settings"};
-    for (int f = 0; f < 3; ++f)
-      EXPECT_TRUE(loaded[f] == done[f] || (interrupted && loaded[f] == *interrupted))
-          << where << ": " << kFiles[f] << " holds " << loaded[f] << ", expected " << done[f]
-          << (interrupted ? " or " + std::to_string(*interrupted) : std::string());
+    bool ok = true;
+    for (int f = 0; f < 3; ++f) {
+      const bool fine = loaded[f] == done[f] || (interrupted && loaded[f] == *interrupted);
+      EXPECT_TRUE(fine) << where << ": " << kFiles[f] << " holds " << loaded[f] << ", expected " << done[f]
+                        << (interrupted ? " or " + std::to_string(*interrupted) : std::string()) << "\n"
+                        << (fine ? std::string() : folder());
+      ok = ok && fine;
+    }
+    return ok;
   }
 };
 
 class SaveKill : public ::testing::TestWithParam<int> {
  protected:
+  // The files of the data folder with their sizes and first bytes.
+  std::string Folder() const {
+    std::vector<std::string> lines;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir.str(), ec)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      lines.push_back(e.path().filename().string() + " (" + std::to_string(text.size()) + " bytes) " + text.substr(0, 40) +
+                      (text.size() > 40 ? " ... " + text.substr(text.size() - 20) : ""));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (auto& l : lines) out += "  " + l + "\n";
+    return out;
+  }
+
   void Wipe() {
     for (auto& e : std::filesystem::directory_iterator(dir.str())) std::filesystem::remove_all(e.path());
     expect = {};
@@ -138,7 +165,7 @@ class SaveKill : public ::testing::TestWithParam<int> {
       in >> loaded[0] >> loaded[1] >> loaded[2] >> integrityError >> settingsDamaged;
       EXPECT_EQ(integrityError, 0) << where << ": a save was refused as damaged";
       EXPECT_EQ(settingsDamaged, 0) << where << ": the settings were not readable";
-      expect.Check(loaded, where);
+      expect.Check(loaded, where, [this] { return Folder(); });
       expect.done = loaded;
       expect.interrupted.reset();
       expect.running = from;

@@ -185,6 +185,55 @@ TEST_F(SecureSaveTest, WriteInterruptedAtEachStepLeavesALoadableSave) {
   }
 }
 
+// A replace cut short between keeping the backup and moving the new file in
+// leaves the save and its backup as two names of one file; no later write
+// may then write into the save in place.
+TEST_F(SecureSaveTest, ASaveLinkedToItsBackupIsNeverWrittenInPlace) {
+  const std::string main = Path("UserData.txt");
+  ASSERT_TRUE(SecureSave::Write(main, "one"));
+  ASSERT_TRUE(SecureSave::Write(main, "two"));
+  std::filesystem::remove(main + ".bak");
+  std::filesystem::create_hard_link(main, main + ".bak");
+  ASSERT_TRUE(platform::MakeReplacedFilesDurable());  // the spare changes places with the backup
+  for (int step = 0;; ++step) {
+    auto faulty = std::make_shared<FaultyFiles>();
+    platform::ScopedFiles use(faulty);
+    faulty->FailStep(step, FaultyFiles::Mode::Crash);
+    if (SecureSave::Write(main, "three") && !faulty->crashed()) {
+      EXPECT_EQ(Get("UserData.txt"), Signed("three"));
+      break;
+    }
+    EXPECT_EQ(Get("UserData.txt"), Signed("two")) << "cut at step " << step << " changed the save itself";
+  }
+}
+
+// A first write cut short after its ".tmp" file was complete leaves the save
+// there alone; the next write, cut short anywhere, must not lose it.
+TEST_F(SecureSaveTest, ASaveLeftInTheTemporaryFileSurvivesTheNextWrite) {
+  for (int step = 0;; ++step) {
+    platform::TempFolder caseDir;
+    platform::Settings::Open(caseDir.str());
+    const std::string main = caseDir / "UserData.txt";
+    ASSERT_TRUE(platform::Files::Current().Write(main + ".tmp", Signed("first")));
+    auto faulty = std::make_shared<FaultyFiles>();
+    bool written;
+    {
+      platform::ScopedFiles use(faulty);
+      faulty->FailStep(step, FaultyFiles::Mode::Crash);
+      written = static_cast<bool>(SecureSave::Write(main, "second"));
+    }
+    std::optional<std::string> payload;
+    bool migrated;
+    EXPECT_EQ(SecureSave::Read(main, payload, migrated), LoadResult::Loaded) << "crash at step " << step;
+    EXPECT_TRUE(payload == "first" || payload == "second") << "crash at step " << step;
+    if (written && !faulty->crashed()) {
+      EXPECT_EQ(payload, "second");
+      EXPECT_GE(step, 2);
+      break;
+    }
+  }
+}
+
 TEST_F(SecureSaveTest, TheBarrierPushesTheSaveAndRefreshesItsBackup) {
   const std::string main = Path("UserData.txt");
   for (const char* payload : {"one", "two", "three", "four"}) ASSERT_TRUE(SecureSave::Write(main, payload));
