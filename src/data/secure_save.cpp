@@ -53,13 +53,27 @@ bool CarriesItsSignature(const std::string& text) {
   }
 }
 
+// After a fallback read the main file that failed its check must not become
+// the next write's ".bak" (the replace keeps the old main file there, and the
+// good copy just read would be lost): it goes aside as ".invalid" first, so the
+// next write takes the "no main file" step and the good copy stays.
+void SetAsideFailedMain(const std::string& mainPath) {
+  auto& files = platform::Files::Current();
+  if (!files.Exists(mainPath)) return;
+  if (auto moved = files.Move(mainPath, mainPath + ".invalid"); !moved)
+    engine::Log::Warning("Damaged save not set aside: {}", moved.error);
+}
+
 }  // namespace
 
 std::array<unsigned char, 32> SecureSave::BuildKey() {
   auto& state = Key();
   std::lock_guard lock(state.mutex);
   if (state.key) return *state.key;
-  auto setting = platform::ReadConfigValue("save_signing.json", "SaveSigningKey", "QM_SAVE_SIGNING_KEY");
+  // The shipped configuration only: a key from the data folder or the
+  // environment would re-key the game (every save reads as altered) and let
+  // anyone who can write the folder sign edited saves.
+  auto setting = platform::ReadBuildConfigValue("save_signing.json", "SaveSigningKey");
   if (!setting) throw std::runtime_error("save signing key is not configured");
   auto bytes = platform::FromHex(setting->value);
   if (!bytes || bytes->size() != 32)
@@ -69,6 +83,15 @@ std::array<unsigned char, 32> SecureSave::BuildKey() {
   engine::Log::Info("Save signing key read from {}", setting->origin);
   state.key = key;
   return key;
+}
+
+std::optional<std::string> SecureSave::KeyProblem() {
+  try {
+    BuildKey();
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
 }
 
 void SecureSave::ReloadKey() {
@@ -174,7 +197,10 @@ SecureSave::LoadResult SecureSave::Read(const std::string& mainPath, std::option
     }
     if (signature.size() == expected.size() &&
         CRYPTO_memcmp(signature.data(), expected.data(), expected.size()) == 0) {
-      if (candidate != mainPath) engine::Log::Warning("Save restored from {}", candidate);
+      if (candidate != mainPath) {
+        engine::Log::Warning("Save restored from {}", candidate);
+        SetAsideFailedMain(mainPath);
+      }
       payload = std::move(body);
       return LoadResult::Loaded;
     }

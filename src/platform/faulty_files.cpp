@@ -24,6 +24,7 @@ const char* OpName(FaultyFiles::Op op) {
     case FaultyFiles::Op::Delete: return "Delete";
     case FaultyFiles::Op::Replace: return "Replace";
     case FaultyFiles::Op::Durable: return "Durable";
+    case FaultyFiles::Op::Store: return "Store";
   }
   return "?";
 }
@@ -59,8 +60,14 @@ FaultyFiles::Fate FaultyFiles::Begin(Op op, const std::string& path, const std::
     }
     return Fate::Error;
   }
+  auto matches = [&](const Rule& rule) {
+    if (rule.op == Op::Store)
+      return (op == Op::Write || op == Op::Overwrite) &&
+             (EndsWith(path, rule.suffix) || EndsWith(path, rule.suffix + ".tmp") || EndsWith(path, rule.suffix + ".next"));
+    return rule.op == op && EndsWith(path, rule.suffix);
+  };
   for (auto& rule : rules_) {
-    if (rule.op != op || rule.times == 0 || !EndsWith(path, rule.suffix)) continue;
+    if (rule.times == 0 || !matches(rule)) continue;
     if (rule.times > 0) --rule.times;
     if (rule.mode == Mode::Crash) {
       crashed_ = true;

@@ -15,7 +15,10 @@ namespace platform {
 //    step after it fails too, as after a power cut.
 class FaultyFiles : public Files {
  public:
-  enum class Op { Read, Write, Overwrite, Flush, Copy, Move, Exchange, Delete, Replace, Durable };
+  // Store stands for any step that writes a file's bytes (Write or Overwrite)
+  // of the file or of the companions ReplaceFile writes through (.tmp, .next),
+  // so a test can fail "the next write of the save" whichever way it goes.
+  enum class Op { Read, Write, Overwrite, Flush, Copy, Move, Exchange, Delete, Replace, Durable, Store };
   enum class Mode { Error, Crash };
 
   explicit FaultyFiles(std::shared_ptr<Files> inner = std::make_shared<DiskFiles>());

@@ -171,8 +171,11 @@ IoResult DiskFiles::MakeDurable() {
 }
 
 bool DiskFiles::Exists(const std::string& path) {
+  // Only "nothing there" is missing. A folder in a save's place, or a path
+  // that cannot be checked, is there and unreadable: taken for missing, it
+  // would start a new game over the player's save.
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
 IoResult DiskFiles::Copy(const std::string& from, const std::string& to) {
@@ -242,15 +245,24 @@ ReplacedFiles& Replaced() {
 IoResult ReplaceThroughTemporary(Files& files, const std::string& target, std::string_view bytes) {
   const std::string tmp = target + ".tmp";
   const std::string bak = target + ".bak";
-  if (auto r = files.Write(tmp, bytes); !r) return r;
-  if (!files.Exists(target)) return files.Move(tmp, target);
-  auto replaced = files.Replace(tmp, target, bak);
-  if (replaced) return replaced;
-  engine::Log::Warning("Atomic replace failed ({}); moving files instead", replaced.error);
-  // Errors of these two only cost the backup; the last move decides.
-  if (files.Exists(bak)) (void)files.Delete(bak);
-  (void)files.Move(target, bak);
-  return files.Move(tmp, target);
+  IoResult r = files.Write(tmp, bytes);
+  if (r && !files.Exists(target)) {
+    r = files.Move(tmp, target);
+  } else if (r) {
+    r = files.Replace(tmp, target, bak);
+    if (!r) {
+      engine::Log::Warning("Atomic replace failed ({}); moving files instead", r.error);
+      // Errors of these two only cost the backup; the last move decides.
+      if (files.Exists(bak)) (void)files.Delete(bak);
+      (void)files.Move(target, bak);
+      r = files.Move(tmp, target);
+    }
+  }
+  // A write that fails takes its half-made ".tmp" with it, so no later start
+  // meets it as an interrupted write.
+  if (!r)
+    if (auto removed = files.Delete(tmp); !removed) engine::Log::Warning("{}", removed.error);
+  return r;
 }
 
 }  // namespace

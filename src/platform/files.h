@@ -43,6 +43,9 @@ class Files {
   // Pushes every file changed through this layer since the last call, and
   // their folders, to the disk. A file that failed stays listed for the next call.
   virtual IoResult MakeDurable() = 0;
+  // False only when nothing is at `path`: a folder, or a path whose check
+  // fails (no permission, a loop of links), counts as there, and reading it
+  // fails.
   virtual bool Exists(const std::string& path) = 0;
   // Copies, overwriting `to`.
   virtual IoResult Copy(const std::string& from, const std::string& to) = 0;

@@ -66,6 +66,7 @@ void Settings::DeleteAll() { values_ = nlohmann::json::object(); }
 
 IoResult Settings::Save() {
   if (path_.empty()) return IoResult::Fail("settings store has no folder");
+  // A failed write leaves no half-made store behind (see ReplaceFile).
   return ReplaceFile(path_, values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 

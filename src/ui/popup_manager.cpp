@@ -110,7 +110,9 @@ void PopupManager::OpenOnce(const std::string& openKey, const std::function<Game
 
 // ---- openers ----
 
-void PopupManager::NotificationPopup(PopupMessage message) { Open(popup_slots::Notification, EnumNameString(message)); }
+void PopupManager::NotificationPopup(PopupMessage message) { NotificationPopup(EnumNameString(message)); }
+
+void PopupManager::NotificationPopup(const std::string& textKey) { Open(popup_slots::Notification, textKey); }
 
 void PopupManager::SelectPopup(PopupMessage message, PopupAction yes) {
   OpenOnce("SelectPopup " + EnumNameString(message), [&]() -> GameObject* {
@@ -147,7 +149,7 @@ void PopupManager::MultiItemRewardPopup(const std::vector<ItemData>& itemDatas) 
   Open(popup_slots::MultiItemReward, itemDatas);
 }
 
-void PopupManager::ItemSplitPopup(const ItemData& item) { Open(popup_slots::ItemSplit, item); }
+void PopupManager::ItemSplitPopup(ItemHandle item) { Open(popup_slots::ItemSplit, item); }
 
 void PopupManager::ItemSelectPopup(int itemId) { Open(popup_slots::ItemSelect, itemId); }
 

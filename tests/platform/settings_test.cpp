@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/faulty_files.h"
 #include "platform/temp_folder.h"
 
@@ -52,6 +54,27 @@ TEST(Settings, DamagedFileFallsBackToThePreviousStore) {
   ASSERT_TRUE(platform::Files::Current().Write(dir / "settings.json", "{\"Kept\": "));
   Settings::Open(dir.str());
   EXPECT_EQ(s.GetInt("Kept"), 1);
+}
+
+TEST(Settings, FailedSaveLeavesNoTemporaryFile) {
+  // A store without a backup is written through ".tmp": its write fails, or
+  // the replace and the move that would stand in for it.
+  for (FaultyFiles::Op op : {FaultyFiles::Op::Write, FaultyFiles::Op::Move}) {
+    platform::TempFolder dir;
+    auto& s = Settings::Open(dir.str());
+    s.SetInt("Value", 1);
+    ASSERT_TRUE(s.Save());
+    auto faulty = std::make_shared<FaultyFiles>();
+    platform::ScopedFiles use(faulty);
+    if (op == FaultyFiles::Op::Move) faulty->FailOp(FaultyFiles::Op::Replace, "settings.json");
+    faulty->FailOp(op, "settings.json.tmp");
+    faulty->FailOp(op, "settings.json");
+    s.SetInt("Value", 2);
+    EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp"));
+    Settings::Open(dir.str());
+    EXPECT_EQ(s.GetInt("Value"), 1);
+  }
 }
 
 // A save cut short at any step leaves a store that reads as the old or the new values.

@@ -12,6 +12,7 @@
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -89,8 +90,11 @@ std::shared_ptr<const std::vector<SpritePtr>> Sheet(const std::string& path) { r
 }  // namespace
 
 SpritePtr Sprites::Load(const std::string& path) {
-  auto sheet = Sheet(path);
-  return sheet->empty() ? nullptr : sheet->front();
+  if (auto sheet = Sheet(path); !sheet->empty()) return sheet->front();
+  // A packed sprite: the atlas index names the sheet and entry that hold it.
+  auto atlas = SpriteAtlas::Current();
+  if (const SpriteAtlasEntry* e = atlas->Find(path)) return Find(e->sheet, e->name);
+  return nullptr;
 }
 
 std::vector<SpritePtr> Sprites::LoadAll(const std::string& path) {
@@ -126,7 +130,10 @@ SpritePtr Sprites::FromSurface(std::shared_ptr<SDL_Surface> surface, const std::
   return sp;
 }
 
-void Sprites::ClearCache() { SheetCache().Clear(); }
+void Sprites::ClearCache() {
+  SheetCache().Clear();
+  SpriteAtlas::ClearCache();
+}
 
 }  // namespace engine
 
