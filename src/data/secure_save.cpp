@@ -131,21 +131,13 @@ platform::IoResult SecureSave::Write(const std::string& mainPath, const std::str
   } catch (const std::exception& e) {
     return platform::IoResult::Fail(e.what());
   }
-  // The first write of a file cut short between writing P.tmp and moving it in
-  // leaves the save only in P.tmp, where Read finds it. This write would write
-  // over that file before P exists, so a good one is moved into place first.
-  auto& files = platform::Files::Current();
-  const std::string tmp = mainPath + ".tmp";
-  if (!files.Exists(mainPath) && files.Exists(tmp))
-    if (auto left = files.ReadAllText(tmp); left && CarriesItsSignature(*left))
-      if (auto moved = files.Move(tmp, mainPath); !moved)
-        engine::Log::Warning("Save left in {} not moved into place: {}", tmp, moved.error);
-
   // Built in a buffer kept for the thread: the main save is written many times a frame.
   thread_local std::string text;
   text.assign(payload).append(1, '\n').append(signature);
   // Atomic for every later read; pushed to the disk at the game's flush points.
-  if (auto r = platform::ReplaceFile(mainPath, text); !r) return r;
+  // Read takes a P.tmp left alone by a first write cut short, so a good one is
+  // moved in before this write could write over it.
+  if (auto r = platform::ReplaceFile(mainPath, text, CarriesItsSignature); !r) return r;
 
   auto& settings = platform::Settings::Instance();
   const std::string key = WatermarkKey(mainPath);

@@ -242,9 +242,14 @@ ReplacedFiles& Replaced() {
 }
 
 // A replace through a fresh ".tmp" file, the previous target kept as the backup.
-IoResult ReplaceThroughTemporary(Files& files, const std::string& target, std::string_view bytes) {
+IoResult ReplaceThroughTemporary(Files& files, const std::string& target, std::string_view bytes,
+                                 const std::function<bool(const std::string&)>& isWhole) {
   const std::string tmp = target + ".tmp";
   const std::string bak = target + ".bak";
+  if (isWhole && !files.Exists(target) && files.Exists(tmp))
+    if (auto left = files.ReadAllText(tmp); left && isWhole(*left))
+      if (auto moved = files.Move(tmp, target); !moved)
+        engine::Log::Warning("File left in {} not moved into place: {}", tmp, moved.error);
   IoResult r = files.Write(tmp, bytes);
   if (r && !files.Exists(target)) {
     r = files.Move(tmp, target);
@@ -267,7 +272,8 @@ IoResult ReplaceThroughTemporary(Files& files, const std::string& target, std::s
 
 }  // namespace
 
-IoResult ReplaceFile(const std::string& target, std::string_view bytes) {
+IoResult ReplaceFile(const std::string& target, std::string_view bytes,
+                     const std::function<bool(const std::string&)>& isWhole) {
   auto& files = Files::Current();
   auto& known = Replaced();
   known.sinceBarrier.insert(target);
@@ -284,7 +290,7 @@ IoResult ReplaceFile(const std::string& target, std::string_view bytes) {
     // No exchange here: the spare is left as it is and the fresh file goes in.
   }
   known.withBackup.erase(target);
-  auto r = ReplaceThroughTemporary(files, target, bytes);
+  auto r = ReplaceThroughTemporary(files, target, bytes, isWhole);
   if (r && files.Exists(target + ".bak")) known.withBackup.insert(target);
   return r;
 }

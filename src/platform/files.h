@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -77,7 +78,13 @@ class Files {
 //    kept as the backup (the first writes, or a file system without exchanges).
 // The first step's failure to take the bytes is returned; so is the failure to
 // put them in place, with the previous target still there.
-IoResult ReplaceFile(const std::string& target, std::string_view bytes);
+//
+// A first write cut short between writing target + ".tmp" and moving it in
+// leaves the only copy there, where a reader may take it; `isWhole` tells
+// whether such a file is good, and a good one is moved into place before the
+// new bytes could be written over it (no check: it is never kept).
+IoResult ReplaceFile(const std::string& target, std::string_view bytes,
+                     const std::function<bool(const std::string& text)>& isWhole = {});
 
 // The durability barrier of the flush points: pushes everything changed to the
 // disk, then refreshes the backup of every file ReplaceFile wrote since the
