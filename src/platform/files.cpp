@@ -29,6 +29,20 @@ std::string ParentOf(const std::string& path) {
   return parent.empty() ? std::string(".") : parent.string();
 }
 
+// All of `bytes` into the open file from `offset` on.
+IoResult WriteFrom(int fd, size_t offset, std::string_view bytes, const std::string& path) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return IoResult::Fail(Errno("cannot write", path));
+    }
+    done += static_cast<size_t>(n);
+  }
+  return IoResult::Ok();
+}
+
 // fsync of a file or folder; a file that is gone by now has nothing to push.
 IoResult SyncPath(const std::string& path, bool folder) {
   int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_WRONLY) | O_CLOEXEC);
@@ -75,16 +89,9 @@ std::optional<std::string> DiskFiles::ReadAllText(const std::string& path, std::
 IoResult DiskFiles::Write(const std::string& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return IoResult::Fail(Errno("cannot create", path));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      auto fail = IoResult::Fail(Errno("cannot write", path));
-      ::close(fd);
-      return fail;
-    }
-    done += static_cast<size_t>(n);
+  if (auto r = WriteFrom(fd, 0, bytes, path); !r) {
+    ::close(fd);
+    return r;
   }
   if (::close(fd) != 0) return IoResult::Fail(Errno("cannot close", path));
   Changed(path);
@@ -111,16 +118,9 @@ IoResult DiskFiles::Overwrite(const std::string& path, std::string_view bytes) {
     if (fd < 0) return IoResult::Fail(Errno("cannot create", path));
     st.st_size = 0;
   }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      auto fail = IoResult::Fail(Errno("cannot write", path));
-      ::close(fd);
-      return fail;
-    }
-    done += static_cast<size_t>(n);
+  if (auto r = WriteFrom(fd, 0, bytes, path); !r) {
+    ::close(fd);
+    return r;
   }
   if (st.st_size > static_cast<off_t>(bytes.size()) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
     auto fail = IoResult::Fail(Errno("cannot cut", path));

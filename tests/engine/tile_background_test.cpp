@@ -8,39 +8,20 @@
 #include "engine/render/graphics.h"
 #include "engine/render/render_system.h"
 #include "support/harness.h"
+#include "support/pixels.h"
 
 using namespace engine;
+using testing_support::At;
+using testing_support::Rgba;
+using testing_support::Surface;
 using testing_support::TestWorld;
 
 namespace {
 
-struct Rgba {
-  Uint8 r, g, b, a;
-  bool operator==(const Rgba&) const = default;
-};
-std::ostream& operator<<(std::ostream& o, const Rgba& c) {
-  return o << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
-}
-
 // A sprite of w x h pixels, each coloured by px (x right, y down as in the sheet).
-SpritePtr Tile(int w, int h, std::function<Rgba(int, int)> px, float ppu = 16) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Rgba c = px(x, y);
-      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
-    }
-  return Sprites::FromSurface(std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface), "tile", ppu);
-}
+SpritePtr Tile(int w, int h, std::function<Rgba(int, int)> px) { return Sprites::FromSurface(Surface(w, h, px), "tile"); }
 SpritePtr Solid(int w, int h, Rgba c) {
   return Tile(w, h, [c](int, int) { return c; });
-}
-
-Rgba At(SDL_Surface* s, int x, int y) {
-  Uint32 v = static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x];
-  Rgba c;
-  SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
-  return c;
 }
 
 const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kClear{0, 0, 0, 0};
