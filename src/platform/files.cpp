@@ -227,11 +227,11 @@ IoResult DiskFiles::Replace(const std::string& source, const std::string& target
   return IoResult::Ok();
 }
 
-}  // namespace platform
+// ---- replacing saves ----
 
-namespace platform {
 namespace {
 
+// What the main thread's writes have learned; saves are written there only.
 struct ReplacedFiles {
   std::set<std::string> sinceBarrier;  // written since the last barrier
   std::set<std::string> withBackup;    // known to have a file and a backup, so the spare can go in

@@ -77,7 +77,7 @@ class Files {
 //  - target + ".tmp", a fresh file moved into place with the previous target
 //    kept as the backup (the first writes, or a file system without exchanges).
 // The first step's failure to take the bytes is returned; so is the failure to
-// put them in place, with the previous target still there.
+// put them in place, with the previous target still there. Main thread only.
 //
 // A first write cut short between writing target + ".tmp" and moving it in
 // leaves the only copy there, where a reader may take it; `isWhole` tells
