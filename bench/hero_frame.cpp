@@ -71,7 +71,7 @@ void BM_HeroAmong60MonstersAnd5000Objects(benchmark::State& state) {
     std::vector<Enemy*> monsters;
     for (int i = 0; i < 60; ++i) {
       GameObject* go = w.world.CreateGameObject("Monster");
-      go->tag = "Enemy";
+      go->SetTag("Enemy");
       go->transform()->SetPosition({static_cast<float>(i % 10) * 3 - 15, static_cast<float>(i / 10) * 3 - 9});
       auto* e = go->AddComponent<Enemy>();
       e->startHealth = 1000000;

@@ -117,7 +117,7 @@ struct HeroWorld {
   // A monster that stands where it is put: the base behaviour only.
   Enemy* Target(engine::Vec3 at, int health, int level = 1) {
     engine::GameObject* go = tw.world().CreateGameObject("Target");
-    go->tag = "Enemy";
+    go->SetTag("Enemy");
     go->transform()->SetPosition(at);
     auto* e = go->AddComponent<Enemy>();
     e->startHealth = health;

@@ -24,7 +24,7 @@ struct Arena {
   }
   Dummy* Actor(const std::string& name, engine::Vec3 at = {}, const std::string& tag = "Untagged") {
     engine::GameObject* go = tw.world().CreateGameObject(name);
-    go->tag = tag;
+    go->SetTag(tag);
     go->transform()->SetPosition(at);
     return go->AddComponent<Dummy>();
   }

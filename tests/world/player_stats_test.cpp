@@ -299,6 +299,13 @@ TEST(PlayerShape, OwnShapeAndShapesTakeTheirBodyAndController) {
   EXPECT_EQ(hero->playerPrefabs->gameObject()->name, "FlameWitchShape");
   EXPECT_EQ(hero->attackType, AttackType::Magic);
   EXPECT_EQ(hero->animator->controller(), hero->controllers[2]);
+  // The shared controller draws this body's own sheet.
+  w.tw.Step();
+  const std::string witchSheet = "Sprites/Body/ShapeChange/FlameWitchShape";
+  auto* drawn = hero->playerPrefabs->GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->sprite, engine::Sprites::Find(witchSheet, "Idle_0"));
+  EXPECT_NE(drawn->sprite, engine::Sprites::Find("Sprites/Body/ShapeChange/Default/Mage", "Idle_0"));
 
   hero->ShapeChange(4);  // an attack type the enumeration lacks fights with the sword
   EXPECT_EQ(hero->attackType, AttackType::Sword);

@@ -53,7 +53,7 @@ Slider* HeadBar(Transform* holder, const std::string& name, float y, Color fill)
 GameObject* BuildPlayer(Transform* parent) {
   World& w = World::Current();
   GameObject* root = w.CreateGameObject("Player", parent);
-  root->tag = "Player";
+  root->SetTag("Player");
   auto* body = root->AddComponent<Rigidbody2D>();
   body->SetBodyType(RigidbodyType2D::Dynamic);
   body->SetFreezeRotation(true);
@@ -79,8 +79,10 @@ TemplateBuilder Body(std::string name, std::string sheet) {
     auto* renderer = go->AddComponent<SpriteRenderer>();
     renderer->sprite = Sprites::Find(sheet, "Idle_0");
     renderer->sortingLayer = 1;
-    go->AddComponent<CharacterRig>();
+    auto* rig = go->AddComponent<CharacterRig>();
     go->AddComponent<Animator>();
+    // The hero's controllers name frames; this body's sheet supplies them.
+    rig->SetSkin(sheet);
     return go;
   };
 }
