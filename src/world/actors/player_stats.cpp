@@ -332,7 +332,8 @@ void Player::AddExp(int value) {
   db->userData.Exp = static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX));
   if (UIManager* ui = UIManager::instance()) ui->UpdateExpBar();
   if (gained && total >= needNext) AddExp(0);
-  db->SaveUserData();
+  // Every call writes, the nested one too; a failed write stays marked for the next flush.
+  if (!db->CommitUserData(SaveMode::Now)) return;
 }
 
 // ---- saved buffs ----
