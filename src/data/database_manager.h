@@ -66,6 +66,9 @@ class DatabaseManager : public engine::Component {
   // accessor reaches, close on these.
   engine::Signal<> emailSignUpSucceeded;
   engine::Signal<> emailSignInSucceeded;
+  // Shows (true) or hides the main scene's loading overlay, which sits above
+  // this layer; the HUD listens while it exists.
+  engine::Signal<bool> hudLoadingRequested;
 
   // ---- game clock ----
   TrustedClock trustedClock;

@@ -146,7 +146,7 @@ engine::Routine DatabaseManager::EmailSignUp(std::string email, std::string pass
     WriteLocalDataAfterSignIn();
     emailSignUpSucceeded.Invoke();
   }
-  // The HUD's loading overlay is hidden here (UIManager::instance) once the HUD exists.
+  hudLoadingRequested.Invoke(false);
 }
 
 void DatabaseManager::SignInWithEmailAndPassword(const std::string& email, const std::string& password) {
@@ -172,5 +172,5 @@ engine::Routine DatabaseManager::EmailSignIn(std::string email, std::string pass
     WriteLocalDataAfterSignIn();
     emailSignInSucceeded.Invoke();
   }
-  // Every answer hides the HUD's loading overlay (UIManager::instance) once the HUD exists.
+  hudLoadingRequested.Invoke(false);  // every answer hides the HUD's loading overlay
 }

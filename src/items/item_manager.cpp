@@ -4,6 +4,8 @@
 #include "engine/log.h"
 #include "engine/singleton.h"
 #include "engine/world.h"
+#include "ui/hud/ui_manager.h"
+#include "world/main_scene.h"
 
 engine::Ref<ItemManager> ItemManager::instance;
 
@@ -54,8 +56,12 @@ void ItemManager::AddItem(int itemId, int number, int enchant, int equipSlot, in
   }
 
   // A bag addition is followed, in this order, by the quest check
-  // (QuestManager::Instance), the acquisition log (UIManager::instance) and the
-  // weight buffs (MainScene::instance), each added with its manager.
+  // (QuestManager::Instance, added with the quest book), the acquisition log
+  // and the weight buffs.
+  if (slotType == ItemInvenType::Inventory) {
+    if (UIManager* ui = UIManager::instance()) ui->CreateItemLog(itemId, number);
+    if (MainScene* scene = MainScene::instance()) scene->HeavyBuff();
+  }
   if (deferSave) db->RequestSaveUserData();
   else db->SaveUserData();
 }
