@@ -103,12 +103,12 @@ void FloatingNumber(Vec3 at, const std::string& text) {
 
 void BuildDevScene() {
   World& w = World::Current();
-  auto tiles = Sprites::LoadAll("Sprites/Dev/Tiles");
-  if (tiles.empty()) Log::Warning("Dev sprites missing under {}", "Sprites/Dev");
-  SpritePtr grass = Sprites::Find("Sprites/Dev/Tiles", "Grass");
-  SpritePtr path = Sprites::Find("Sprites/Dev/Tiles", "Path");
-  SpritePtr water = Sprites::Find("Sprites/Dev/Tiles", "Water");
-  SpritePtr stone = Sprites::Find("Sprites/Dev/Tiles", "Stone");
+  const char* kTiles = "Sprites/Tiles/Field";
+  if (Sprites::LoadAll(kTiles).empty()) Log::Warning("Dev sprites missing under {}", kTiles);
+  SpritePtr grass = Sprites::Find(kTiles, "Ground_0");
+  SpritePtr path = Sprites::Find(kTiles, "Path_15");
+  SpritePtr water = Sprites::Find(kTiles, "Liquid_15");
+  SpritePtr stone = Sprites::Find(kTiles, "Wall_15");
 
   // The map: grass with a path, a pond and a stone border. Tiles sort flat (layer 0).
   for (int y = 0; y < kMapH; ++y)
@@ -124,11 +124,12 @@ void BuildDevScene() {
       go->GetComponent<SpriteRenderer>()->sortByY = false;
     }
   for (Vec2 at : {Vec2{20, 19}, Vec2{22, 21}, Vec2{27, 18}, Vec2{12, 10}, Vec2{30, 22}, Vec2{25, 12}})
-    SpriteObject("Tree", Sprites::Find("Sprites/Dev/Props", "Tree"), at);
-  GameObject* chest = SpriteObject("Chest", Sprites::Find("Sprites/Dev/Characters", "Chest"), {26, 15.6f});
-  (void)chest;
-  GameObject* slime = SpriteObject("Slime", Sprites::Find("Sprites/Dev/Characters", "Slime"), {28, 13.2f});
-  GameObject* hero = SpriteObject("Hero", Sprites::Find("Sprites/Dev/Characters", "Hero"), {kMapW / 2.f, kMapH / 2.f});
+    SpriteObject("Tree", Sprites::Find(kTiles, "Tree"), at);
+  SpriteObject("Chest", Sprites::Find("Sprites/Tiles/Common", "Chest_Closed"), {26, 15.1f});
+  GameObject* slime =
+      SpriteObject("Slime", Sprites::Find("Sprites/Body/Monster/Tamberly/GreenSlime", "Idle_0"), {28, 12.8f});
+  GameObject* hero = SpriteObject("Hero", Sprites::Find("Sprites/Body/ShapeChange/Default/Hero", "Idle_0"),
+                                  {kMapW / 2.f, kMapH / 2.f});
   HealthBar(hero, 0.8f, 1.8f);
   HealthBar(slime, 0.35f, 1.1f);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/dev_art_scenes.h"
 #include "app/dev_scenes.h"
 #include "app/game.h"
 #include "app/options.h"
@@ -13,6 +14,7 @@
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
+#include "engine/render/screen.h"
 #include "engine/world.h"
 
 
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
   engine::World world;
   RegisterGame(world);
   RegisterDevScenes(world);
+  RegisterDevArtScenes(world);
   engine::RunOptions run;
   run.title = "Quillmoor";
   run.headless = opts->headless;
@@ -52,6 +55,11 @@ int main(int argc, char** argv) {
   if (!world.HasScene(run.startScene)) {
     std::fprintf(stderr, "quillmoor: no scene named '%s'\n", run.startScene.c_str());
     return 2;
+  }
+  if (int w = 0, h = 0; DevArtScreenSize(run.startScene, &w, &h)) {
+    engine::Screen::SetLogicalSize(w, h);
+    run.windowWidth = 2 * w;
+    run.windowHeight = 2 * h;
   }
   engine::RunHooks hooks;
   hooks.onStart = [&world](bool headless) {

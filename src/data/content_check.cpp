@@ -488,6 +488,8 @@ int RunContentCheck(const std::string& dir, std::ostream& report) {
   if (tablesDir.filename().empty()) tablesDir = tablesDir.parent_path();  // "assets/tables/"
   std::string strings = (tablesDir.parent_path() / "strings").string();
   if (problems.empty() && std::filesystem::is_directory(strings)) problems = CheckTexts(*tables, strings);
+  if (problems.empty() && std::filesystem::is_directory(tablesDir.parent_path() / "Sprites"))
+    problems = CheckSprites(*tables, tablesDir.parent_path().string());
   for (const auto& line : problems) report << line << '\n';
   if (problems.empty()) {
     report << "Content pack " << dir << " is sound: " << MasterTableNames().size() << " tables checked\n";

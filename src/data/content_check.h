@@ -16,7 +16,14 @@ std::vector<std::string> CheckContent(const MasterTables& tables);
 // naming the table, key and locale.
 std::vector<std::string> CheckTexts(const MasterTables& tables, const std::string& stringsDir);
 
+// Every sprite path that a table row names, checked against an assets folder
+// (item, magic and buff icons, shop pictures, shape-change and companion
+// pictures), and the icons the rules load by a fixed path. One line per path
+// that does not load, naming table, row and column.
+std::vector<std::string> CheckSprites(const MasterTables& tables, const std::string& assetsDir);
+
 // Loads every table from `dir` and checks it; when a "strings" folder stands
-// beside `dir` (as assets/strings beside assets/tables), its texts too. Writes each problem (or a line
+// beside `dir` (as assets/strings beside assets/tables), its texts too, and
+// with a "Sprites" folder beside it, its sprite paths. Writes each problem (or a line
 // saying the pack is sound) to `report`. Returns 0 for a sound pack, 1 otherwise.
 int RunContentCheck(const std::string& dir, std::ostream& report);

@@ -172,3 +172,26 @@ TEST(ContentCheck, TextsMissingInALanguageOrForARowAreReported) {
             problems.end());
   EXPECT_EQ(problems.size(), 2u);
 }
+
+TEST(ContentCheck, SpritePathsOfTheRowsMustLoad) {
+  const std::string assets = platform::AssetsFolder::Current();
+  auto tables = std::make_unique<MasterTables>();
+  ASSERT_TRUE(LoadMasterTables(assets + "/tables", *tables).empty());
+  EXPECT_EQ(CheckSprites(*tables, assets), std::vector<std::string>{});
+
+  tables->Items.Entities[3].Icon = "NoSuchIcon";
+  tables->MagicBuffs.Entities[1].Icon = "Nowhere";
+  tables->Friends.Entities[0].StringId = "Stranger";
+  tables->PremiumShops.Entities[2].Icon = "";
+  const std::vector<std::string> want = {
+      "Items row 3 column Icon: no sprite Sprites/Icons/Item/NoSuchIcon",
+      "MagicBuffs row 1 column Icon: no sprite Sprites/Icons/Magic/Nowhere",
+      "PremiumShops row 2 column Icon: no sprite Sprites/Shop/",
+      "Friends row 0 column StringId: no sprite Sprites/Friend/Stranger",
+  };
+  EXPECT_EQ(CheckSprites(*tables, assets), want);
+  // A folder without the art reports the icons the rules load by a fixed path too.
+  platform::TempFolder empty;
+  auto bare = CheckSprites(*tables, empty.str());
+  EXPECT_NE(std::find(bare.begin(), bare.end(), "Sprites: no sprite Sprites/Icons/Currency/Gold"), bare.end());
+}

@@ -11,6 +11,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_atlas.h"
 #include "support/harness.h"
 
 using namespace engine;
@@ -139,6 +140,50 @@ TEST_F(RenderSprites, RendererDrawsItsRegionFlippedAndTinted) {
   for (auto [x, y] : {std::pair{313, 237}, std::pair{326, 250}}) EXPECT_EQ(px(x, y), (std::array<int, 2>{0, 255}));
   EXPECT_EQ(px(311, 244), (std::array<int, 2>{0, 0}));
   tw.world().GetSystem<RenderSystem>().SetBackend(nullptr);
+}
+
+TEST_F(RenderSprites, PackedSpritesLoadThroughTheAtlasIndex) {
+  fs::create_directories(root / "Sprites");
+  std::ofstream(root / SpriteAtlas::kFile) << R"({"sprites": {
+    "Icons/Item/Sword": "Sheets/Hero:Idle_1",
+    "Icons/Item/Gone": "Sheets/Hero:Walk_0",
+    "Icons/Item/Lost": "Sheets/Nowhere:Idle_0",
+    "Icons/a": "Sheets/Hero:Idle_0"}})";
+  Sprites::ClearCache();
+  EXPECT_EQ(Sprites::Load("Icons/Item/Sword"), Sprites::Find("Sheets/Hero", "Idle_1"));
+  EXPECT_EQ(Sprites::Load("Icons/a")->name, "a");  // an image of its own comes first
+  EXPECT_EQ(Sprites::Load("Icons/Item/Gone"), nullptr);
+  EXPECT_EQ(Sprites::Load("Icons/Item/Lost"), nullptr);
+
+  SpritePathCheck check(root.string());
+  struct Case {
+    const char* path;
+    bool resolves;
+  };
+  for (const Case& c : {Case{"Icons/Item/Sword", true}, Case{"Icons/a", true}, Case{"Sheets/Hero", true},
+                        Case{"Icons/Item/Gone", false}, Case{"Icons/Item/Lost", false}, Case{"Icons/Nope", false}})
+    EXPECT_EQ(check.Resolves(c.path), c.resolves) << c.path;
+
+  // A damaged index loads nothing through it and breaks nothing else.
+  std::ofstream(root / SpriteAtlas::kFile) << R"({"sprites": {"Icons/Item/Sword": 3}})";
+  Sprites::ClearCache();
+  EXPECT_EQ(Sprites::Load("Icons/Item/Sword"), nullptr);
+  EXPECT_NE(Sprites::Load("Icons/a"), nullptr);
+}
+
+TEST(SpriteAtlasIndex, OnlyPathsToSheetEntriesAreRead) {
+  std::string error;
+  for (const char* bad : {"not json", "[]", R"({"sprites": []})", R"({"sprites": {"a": 1}})",
+                          R"({"sprites": {"a": "sheet"}})", R"({"sprites": {"a": "sheet:"}})"}) {
+    EXPECT_FALSE(SpriteAtlas::Parse(bad, &error)) << bad;
+    EXPECT_FALSE(error.empty());
+  }
+  auto atlas = SpriteAtlas::Parse(R"({"sprites": {"Sprites/Icons/Item/Ring": "Sprites/Icons/Item:Ring"}})");
+  ASSERT_TRUE(atlas);
+  ASSERT_TRUE(atlas->Find("Sprites/Icons/Item/Ring"));
+  EXPECT_EQ(atlas->Find("Sprites/Icons/Item/Ring")->sheet, "Sprites/Icons/Item");
+  EXPECT_EQ(atlas->Find("Sprites/Icons/Item/Ring")->name, "Ring");
+  EXPECT_EQ(atlas->Find("Sprites/Icons/Item"), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -98,7 +99,11 @@ const std::vector<SpritePtr>& Sheet(const std::string& path) {
 
 SpritePtr Sprites::Load(const std::string& path) {
   auto& s = Sheet(path);
-  return s.empty() ? nullptr : s.front();
+  if (!s.empty()) return s.front();
+  // A packed sprite: the atlas index names the sheet and entry that hold it.
+  auto atlas = SpriteAtlas::Current();
+  if (const SpriteAtlasEntry* e = atlas->Find(path)) return Find(e->sheet, e->name);
+  return nullptr;
 }
 
 std::vector<SpritePtr> Sprites::LoadAll(const std::string& path) {
@@ -135,9 +140,12 @@ SpritePtr Sprites::FromSurface(std::shared_ptr<SDL_Surface> surface, const std::
 }
 
 void Sprites::ClearCache() {
-  auto& c = TheCache();
-  std::lock_guard lock(c.mutex);
-  c.sheets.clear();
+  {
+    auto& c = TheCache();
+    std::lock_guard lock(c.mutex);
+    c.sheets.clear();
+  }
+  SpriteAtlas::ClearCache();
 }
 
 }  // namespace engine

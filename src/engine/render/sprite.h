@@ -28,7 +28,8 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 
 // Sprites by resource path under assets/ (PNG). A sheet "X.png" with "X.sheet.json"
 // holds several named sprites; without the sidecar the whole image is one sprite
-// named after the file. Missing files give null (and an empty list).
+// named after the file. A path with no file of its own loads through the atlas
+// index (sprite_atlas.h). Missing files give null (and an empty list).
 struct Sprites {
   static SpritePtr Load(const std::string& path);
   // Every sprite under one path: all sprites of a sheet, or every image in a folder.

@@ -12,7 +12,7 @@
 namespace widgets {
 
 // The toolkit's own sheet: panels, plain buttons, fields, slots, the stick.
-inline constexpr const char* kToolkitSheet = "ui/Widgets";
+inline constexpr const char* kToolkitSheet = "Sprites/UI/Widgets";
 
 // Anchor and pivot at one point of the parent (0..1 each), an offset from that
 // point and a size, in canvas pixels.
