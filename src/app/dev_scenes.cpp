@@ -11,6 +11,8 @@
 #include "engine/world.h"
 #include "ui/widgets/placement.h"
 #include "ui/widgets/scroll_list.h"
+#include "world/scenes.h"
+#include "world/start_scene.h"
 
 using namespace engine;
 using widgets::Panel;
@@ -238,9 +240,29 @@ void BuildDevScene() {
   });
 }
 
+// Loads scene "Main" as soon as the start screen would offer its button.
+class DevAutoStart : public Component {
+ public:
+  void Update() override {
+    StartScene* start = StartScene::instance();
+    if (started_ || !start || !start->gameStart || !start->gameStart->activeSelf()) return;
+    started_ = true;
+    start->LoadMainScene();
+  }
+
+ private:
+  bool started_ = false;
+};
+
+void BuildDevMainBoot() {
+  BuildStartScene();
+  World::Current().CreateGameObject("DevAutoStart")->AddComponent<DevAutoStart>();
+}
+
 }  // namespace
 
 void RegisterDevScenes(World& world) {
+  world.RegisterScene(kDevMainBootScene, BuildDevMainBoot);
   world.RegisterScene("Dev", BuildDevScene);
   RegisterDevPopupsScene(world);
 }

@@ -8,3 +8,7 @@ class World;
 // world-space bars and texts, and every widget of the UI toolkit; "DevPopups"
 // opens each generic window (needs RegisterUiTemplates).
 void RegisterDevScenes(engine::World& world);
+
+// "--scene Main" starts here: the start screen's start-up (both saves loaded),
+// then scene "Main" at once, without waiting for the start button.
+inline constexpr const char* kDevMainBootScene = "DevMainBoot";

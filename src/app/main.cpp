@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
   run.screenshotDir = dataDir;
   if (!run.screenshotPath.empty() && run.frames < 0) run.frames = 1;
   run.startScene = opts->scene.empty() ? StartSceneName() : opts->scene;
+  // The game scene needs both saves loaded: it starts through the start-up.
+  if (run.startScene == "Main") run.startScene = kDevMainBootScene;
   if (!world.HasScene(run.startScene)) {
     std::fprintf(stderr, "quillmoor: no scene named '%s'\n", run.startScene.c_str());
     return 2;

@@ -50,17 +50,21 @@ GameObject* Box(Transform* parent, const std::string& name, const Placement& at)
 
 // A bar that shows a value: frame, fill, and its label on top. It takes no
 // pointer, or a player could drag their own health.
-engine::Slider* HudBar(Transform* parent, const std::string& name, const Placement& at, Color fill, Text** label) {
+engine::Slider* HudBar(Transform* parent, const std::string& name, const Placement& at, const std::string& art,
+                       Color fallback, Text** label) {
   GameObject* go = Box(parent, name, at);
-  AddImage(go, HudSprite("BarFrame", "BarFrame"), true, false);
+  AddImage(go, HudSprite(art + "BarFrame", "BarFrame"), true, false);
   auto* slider = go->AddComponent<engine::Slider>();
   slider->interactable = false;
   GameObject* area = engine::CreateUIObject("Fill Area", go->transform());
   RectOf(area)->Stretch(1);
   GameObject* fillGo = engine::CreateUIObject("Fill", area->transform());
   RectOf(fillGo)->Stretch();
-  Image* fillImg = AddImage(fillGo, HudSprite("BarFill", "White"), true, false);
-  fillImg->color = fill;
+  Image* fillImg = AddImage(fillGo, engine::Sprites::Find(kHudSheet, art + "BarFill"), false, false);
+  if (!fillImg->sprite) {
+    fillImg->sprite = engine::Sprites::Find(widgets::kToolkitSheet, "White");
+    fillImg->color = fallback;
+  }
   slider->fillRect = RectOf(fillGo);
   slider->SetMaxValue(1);
   *label = widgets::PlainLabel(go->transform(), "", {{0.5f, 0.5f}, {0, 0}, at.size}, TextAnchor::MiddleCenter);
@@ -125,28 +129,31 @@ Hud BuildHud(Transform* canvas) {
   Transform* r = root->transform();
   auto* ui = root->AddComponent<UIManager>();
   hud.manager = ui;
+  ui->tabColor = {Color{0.62f, 0.62f, 0.68f, 1}, Color{1, 0.86f, 0.45f, 1}};
+  ui->tierColor = {Color{0.93f, 0.93f, 0.9f, 1}, Color{0.47f, 0.85f, 0.42f, 1}, Color{0.38f, 0.62f, 1, 1},
+                   Color{0.78f, 0.48f, 0.96f, 1}, Color{1, 0.66f, 0.22f, 1}};
 
   // Status: level badge and the three bars, top left.
   GameObject* status = Box(r, "Status", {{0, 1}, {4, -4}, {190, 58}});
-  AddImage(status, HudSprite("StatusFrame", "Panel"), true, false);
+  AddImage(status, HudSprite("TrackerFrame", "Panel"), true, false);
   GameObject* badge = Box(status->transform(), "Level", {{0, 1}, {4, -4}, {34, 50}});
   AddImage(badge, HudSprite("Badge", "Slot"), true, false);
   widgets::PlainLabel(badge->transform(), "Lv", {{0.5f, 1}, {0, -4}, {34, 16}}, TextAnchor::MiddleCenter);
   ui->levelText = widgets::PlainLabel(badge->transform(), "1", {{0.5f, 0}, {0, 6}, {34, 16}}, TextAnchor::MiddleCenter);
   Text* label = nullptr;
-  ui->healthBar = HudBar(status->transform(), "HealthBar", {{0, 1}, {42, -5}, {144, 15}}, {0.85f, 0.2f, 0.2f, 1}, &label);
+  ui->healthBar = HudBar(status->transform(), "HealthBar", {{0, 1}, {42, -5}, {144, 15}}, "Hp", {0.85f, 0.2f, 0.2f, 1}, &label);
   ui->healthText = label;
-  ui->manaBar = HudBar(status->transform(), "ManaBar", {{0, 1}, {42, -22}, {144, 15}}, {0.25f, 0.45f, 0.9f, 1}, &label);
+  ui->manaBar = HudBar(status->transform(), "ManaBar", {{0, 1}, {42, -22}, {144, 15}}, "Mp", {0.25f, 0.45f, 0.9f, 1}, &label);
   ui->manaText = label;
-  ui->expBar = HudBar(status->transform(), "ExpBar", {{0, 1}, {42, -39}, {144, 14}}, {0.9f, 0.75f, 0.2f, 1}, &label);
+  ui->expBar = HudBar(status->transform(), "ExpBar", {{0, 1}, {42, -39}, {144, 14}}, "Exp", {0.9f, 0.75f, 0.2f, 1}, &label);
   ui->expText = label;
 
   // The map's name and the dungeon timer, top centre.
   GameObject* mapName = Box(r, "MapName", {{0.5f, 1}, {0, -4}, {180, 22}});
-  AddImage(mapName, HudSprite("NameFrame", "Panel"), true, false);
+  AddImage(mapName, HudSprite("TimerFrame", "Panel"), true, false);
   ui->mapNameText = BoundLabel(mapName->transform(), "Text", {{0.5f, 0.5f}, {0, 1}, {172, 18}}, TextAnchor::MiddleCenter);
   GameObject* timer = Box(r, "DungeonTimer", {{0.5f, 1}, {0, -30}, {80, 22}});
-  AddImage(timer, HudSprite("Timer", "Panel"), true, false);
+  AddImage(timer, HudSprite("TimerFrame", "Panel"), true, false);
   ui->dungeonTimer = timer;
   ui->dungeonTimerText = widgets::PlainLabel(timer->transform(), "00:00", {{0.5f, 0.5f}, {0, 1}, {76, 18}},
                                              TextAnchor::MiddleCenter);
@@ -154,14 +161,13 @@ Hud BuildHud(Transform* canvas) {
 
   // Purse, top right.
   GameObject* purse = Box(r, "Purse", {{1, 1}, {-4, -4}, {150, 22}});
-  AddImage(purse, HudSprite("PurseFrame", "Panel"), true, false);
+  AddImage(purse, HudSprite("TrackerFrame", "Panel"), true, false);
   Transform* p = purse->transform();
-  Icon(p, "GoldIcon", "Sprites/Icons/Currency/Gold", {{0, 0.5f}, {12, 0}, {14, 14}}, {0.95f, 0.8f, 0.25f, 1});
-  ui->goldText = widgets::PlainLabel(p, "0", {{0, 0.5f}, {50, 1}, {58, 16}}, TextAnchor::MiddleLeft);
-  RectOf(ui->goldText.get())->pivot = {0.5f, 0.5f};
+  Icon(p, "GoldIcon", "Sprites/Icons/Currency/Gold", {{0, 0.5f}, {8, 0}, {16, 16}}, {0.95f, 0.8f, 0.25f, 1});
+  ui->goldText = widgets::PlainLabel(p, "0", {{0, 0.5f}, {28, 1}, {50, 16}}, TextAnchor::MiddleLeft);
   ui->goldText->gameObject()->name = "Gold";
-  Icon(p, "GemIcon", "Sprites/Icons/Currency/Gem", {{0, 0.5f}, {88, 0}, {14, 14}}, {0.45f, 0.8f, 0.95f, 1});
-  ui->gemText = widgets::PlainLabel(p, "0", {{0, 0.5f}, {122, 1}, {52, 16}}, TextAnchor::MiddleLeft);
+  Icon(p, "GemIcon", "Sprites/Icons/Currency/Gem", {{0, 0.5f}, {82, 0}, {16, 16}}, {0.45f, 0.8f, 0.95f, 1});
+  ui->gemText = widgets::PlainLabel(p, "0", {{0, 0.5f}, {102, 1}, {44, 16}}, TextAnchor::MiddleLeft);
   ui->gemText->gameObject()->name = "Gem";
 
   // The side menu under the purse: two buttons always, the rest when expanded.
@@ -236,11 +242,11 @@ Hud BuildHud(Transform* canvas) {
   hud.quickSlot = slots->transform();
 
   // The action button, bottom right.
-  GameObject* action = Box(r, "ActionButton", {{1, 0}, {-36, 36}, {52, 52}});
+  GameObject* action = Box(r, "ActionButton", {{1, 0}, {-36, 36}, {40, 40}});
   Image* face = AddImage(action, HudSprite("ActionButton", "Button"), true, true);
   hud.actionButton = action->AddComponent<engine::Button>();
   hud.actionButton->targetGraphic = face;
-  GameObject* icon = Box(action->transform(), "Icon", {{0.5f, 0.5f}, {0, 2}, {32, 32}});
+  GameObject* icon = Box(action->transform(), "Icon", {{0.5f, 0.5f}, {0, 1}, {16, 16}});
   Image* iconImg = AddImage(icon, nullptr, false, false);
   iconImg->preserveAspect = true;
   ui->actionButton = action;
@@ -248,10 +254,10 @@ Hud BuildHud(Transform* canvas) {
   action->SetActive(false);
 
   // The stick the hero reads, bottom left.
-  GameObject* stickGo = Box(r, "Joystick", {{0, 0}, {44, 44}, {72, 72}});
+  GameObject* stickGo = Box(r, "Joystick", {{0, 0}, {40, 40}, {48, 48}});
   AddImage(stickGo, HudSprite("JoystickBase", "JoystickBase"), false, true)->color = {1, 1, 1, 0.8f};
   GameObject* knob = engine::CreateUIObject("Knob", stickGo->transform());
-  RectOf(knob)->sizeDelta = {34, 34};
+  RectOf(knob)->sizeDelta = {24, 24};
   AddImage(knob, HudSprite("JoystickKnob", "JoystickKnob"), false, false);
   hud.joystick = stickGo->AddComponent<engine::Joystick>();
   hud.joystick->handle = RectOf(knob);

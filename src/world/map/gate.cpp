@@ -3,6 +3,8 @@
 #include "data/database_manager.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
+#include "engine/physics/collider2d.h"
+#include "ui/hud/ui_manager.h"
 #include "ui/widgets/window_frame.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
@@ -63,6 +65,16 @@ void Gate::ClickGate() {
   scene->ChangeCurrentMap(target, true);
 }
 
-// Least: the trigger area is filled in with the HUD's action button below.
-void Gate::OnTriggerEnter2D(engine::Collider2D*) {}
-void Gate::OnTriggerExit2D(engine::Collider2D*) {}
+void Gate::OnTriggerEnter2D(engine::Collider2D* other) {
+  if (!MainScene::IsHeroCollider(other)) return;
+  if (UIManager* ui = UIManager::instance()) ui->UpdateActionButton(ActionButtonType::Gate);
+  if (auto* marker = teleportImage.get()) marker->SetActive(true);
+  if (MainScene* scene = MainScene::instance()) scene->nearbyGate = this;
+}
+
+void Gate::OnTriggerExit2D(engine::Collider2D* other) {
+  if (!MainScene::IsHeroCollider(other)) return;
+  if (UIManager* ui = UIManager::instance()) ui->UpdateActionButton(ActionButtonType::None);
+  if (auto* marker = teleportImage.get()) marker->SetActive(false);
+  if (MainScene* scene = MainScene::instance()) scene->nearbyGate.reset();
+}

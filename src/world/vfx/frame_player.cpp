@@ -1,0 +1,34 @@
+#include "world/vfx/frame_player.h"
+
+#include <string>
+
+#include "engine/world.h"
+
+void FramePlayer::OnEnable() {
+  time_ = 0;
+  Show();
+}
+
+void FramePlayer::Update() {
+  time_ += engine::Time::deltaTime();
+  Show();
+}
+
+void FramePlayer::Show() {
+  auto* r = GetComponent<engine::SpriteRenderer>();
+  if (!r || frames.empty()) return;
+  const int count = static_cast<int>(frames.size());
+  int i = static_cast<int>(time_ * framesPerSecond);
+  i = loop ? i % count : std::min(i, count - 1);
+  r->sprite = frames[static_cast<size_t>(i)];
+}
+
+std::vector<engine::SpritePtr> FramePlayer::Frames(const std::string& sheet, const std::string& name) {
+  std::vector<engine::SpritePtr> out;
+  for (int i = 0;; ++i) {
+    auto s = engine::Sprites::Find(sheet, name + "_" + std::to_string(i));
+    if (!s) break;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
