@@ -19,7 +19,10 @@ class ItemManager : public engine::Component {
   // Adds `number` units of an item to the bag or the warehouse. Stackable
   // units top up only the last entry of the id, then fill new entries of the
   // stack size; other items take one entry per unit. The main save is written
-  // now, or at the next flush when `deferSave` (monster drops).
+  // now, or at the next flush when `deferSave` (monster drops). A `number`
+  // below 1, or one that would add more than MaxEntriesPerGrant entries, is
+  // refused whole: logged, nothing changed or saved.
+  static constexpr int MaxEntriesPerGrant = 1000;
   void AddItem(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
                ItemInvenType slotType, bool deferSave);
 

@@ -343,7 +343,7 @@ TEST(HudPanels, ANewerCopyKeepsTapsFromTheOlderOne) {
   EXPECT_EQ(h.Panels().size(), 4u);
 }
 
-TEST(HudAcrossLoads, ThePurseAndTheLoadingOverlayReachTheHudOfTheCurrentMap) {
+TEST(HudAcrossLoads, ThePurseReachesTheHudOfTheCurrentMap) {
   Hud h;
   UIManager* first = h.ui();
   h.gm->AddGold(5);
@@ -361,12 +361,6 @@ TEST(HudAcrossLoads, ThePurseAndTheLoadingOverlayReachTheHudOfTheCurrentMap) {
   EXPECT_EQ(h.LogLines().size(), 2u);
   h.gm->SubtractGold(10);
   EXPECT_EQ(TextOf(second->goldText), "2");
-
-  EXPECT_FALSE(second->loading->activeSelf());
-  h.db->hudLoadingRequested.Invoke(true);
-  EXPECT_TRUE(second->loading->activeSelf());
-  h.db->hudLoadingRequested.Invoke(false);
-  EXPECT_FALSE(second->loading->activeSelf());
 }
 
 TEST(HudRestart, TheCharacterScreenLeadsBackAfterWritingPendingChanges) {

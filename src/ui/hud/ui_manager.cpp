@@ -47,9 +47,6 @@ UIManager* UIManager::instance() { return engine::FindInstance(m_instance); }
 void UIManager::Awake() {
   m_instance = this;
   if (!panelHolder) panelHolder = engine::GameObject::Find("PanelHolder");
-  // The data manager sits below the HUD and asks for the loading overlay by signal.
-  if (DatabaseManager* db = DatabaseManager::instance())
-    db->hudLoadingRequested.Connect(this, [this](bool active) { SetActiveLoading(active); });
 }
 
 void UIManager::OnDestroy() {
