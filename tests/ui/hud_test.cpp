@@ -196,7 +196,7 @@ TEST(HudLog, KeepsAHundredLiveLinesForFiveSecondsInEveryLanguage) {
     int locale;
     const char* item;
     const char* gold;
-  } cases[] = {{kEnglish, "Small Red Potion x3", "+20 Gold"}, {kKorean, "빨간 물약(소) x3", "+20 골드"}};
+  } cases[] = {{kEnglish, "Small Red Potion x3", "+20 Gold"}, {kKorean, "빨간 물약(소) 3개", "+20 골드"}};
   for (const Case& c : cases) {
     h.SetLanguage(c.locale);
     ui->CreateItemLog(77, 3);
