@@ -16,6 +16,7 @@
 #include "world/main_scene.h"
 #include "world/map/background_data.h"
 #include "world/map/hero_stand_in.h"
+#include "world/vfx/vfx_templates.h"
 #include "world/start_scene.h"
 
 using namespace engine;
@@ -140,6 +141,7 @@ void BuildMainScene() {
 void RegisterWorldScenes(World& world) {
   RegisterBackgroundTemplates(world);
   RegisterHeroStandIn(world);
+  RegisterVfxTemplates(world);
   world.RegisterScene(kStartSceneName, BuildStartScene);
   world.RegisterScene("CharacterSlot", BuildCharacterSlotScene);
   world.RegisterScene("Main", BuildMainScene);

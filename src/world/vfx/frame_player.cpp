@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/graphic.h"
 #include "engine/world.h"
 
 void FramePlayer::OnEnable() {
@@ -15,12 +16,15 @@ void FramePlayer::Update() {
 }
 
 void FramePlayer::Show() {
-  auto* r = GetComponent<engine::SpriteRenderer>();
-  if (!r || frames.empty()) return;
+  if (frames.empty()) return;
   const int count = static_cast<int>(frames.size());
   int i = static_cast<int>(time_ * framesPerSecond);
   i = loop ? i % count : std::min(i, count - 1);
-  r->sprite = frames[static_cast<size_t>(i)];
+  const engine::SpritePtr& frame = frames[static_cast<size_t>(i)];
+  if (auto* r = GetComponent<engine::SpriteRenderer>())
+    r->sprite = frame;
+  else if (auto* img = GetComponent<engine::Image>())
+    img->sprite = frame;
 }
 
 std::vector<engine::SpritePtr> FramePlayer::Frames(const std::string& sheet, const std::string& name) {

@@ -4,9 +4,9 @@
 #include "engine/game_object.h"
 #include "engine/render/sprite.h"
 
-// Shows a run of sprite frames on the object's SpriteRenderer, looping or
-// holding the last frame. Effects and the gate glow use it; characters use
-// animators.
+// Shows a run of sprite frames on the object's SpriteRenderer (or its UI
+// Image), looping or holding the last frame. Effects and the gate glow use
+// it; characters use animators.
 class FramePlayer : public engine::Component {
  public:
   std::vector<engine::SpritePtr> frames;
