@@ -1,6 +1,8 @@
 #include "items/item_manager.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 #include "data/database_manager.h"
 #include "engine/log.h"
@@ -87,3 +89,25 @@ void ItemManager::AddItem(int itemId, int number, int enchant, int equipSlot, in
   if (deferSave) db->RequestSaveUserData();
   else db->SaveUserData();
 }
+
+namespace {
+
+bool ItemTypeIn(int itemId, std::initializer_list<std::string_view> types) {
+  DatabaseManager* db = DatabaseManager::instance();
+  const ItemEntity* row = db ? FindById(db->Items.Entities, itemId) : nullptr;
+  if (!row) return false;
+  for (std::string_view t : types)
+    if (row->Type == t) return true;
+  return false;
+}
+
+}  // namespace
+
+bool ItemManager::IsWeapon(int itemId) { return ItemTypeIn(itemId, {"Sword", "Bow", "Staff"}); }
+
+bool ItemManager::IsArmor(int itemId) {
+  return ItemTypeIn(itemId, {"Helmet", "Shirt", "Armor", "Cloak", "Gloves", "Boots", "Shield"});
+}
+
+// Least body: the on-hit rune-word effects come with item use and loot.
+void ItemManager::RuneWordEffect(LivingEntity*, int, int) {}

@@ -4,6 +4,8 @@
 #include "data/enums.h"
 #include "engine/game_object.h"
 
+class LivingEntity;
+
 // The item service: every addition to the bag and the warehouse goes through
 // it. Made on first use, with its scene.
 class ItemManager : public engine::Component {
@@ -25,6 +27,14 @@ class ItemManager : public engine::Component {
   static constexpr int MaxEntriesPerGrant = 1000;
   void AddItem(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
                ItemInvenType slotType, bool deferSave);
+
+  // Item-type families by the Items row's Type; false for an id without a row.
+  // Weapons: Sword, Bow, Staff. Armour: Helmet, Shirt, Armor, Cloak, Gloves,
+  // Boots, Shield (a Belt or a Ring is gear but no armour).
+  bool IsWeapon(int itemId);
+  bool IsArmor(int itemId);
+  // The on-hit effect of a worn weapon's rune word, after the hit and its gear magic.
+  void RuneWordEffect(LivingEntity* caster, int runeWordId, int runeWordUpgrade);
 
  private:
   static engine::Ref<ItemManager> instance;
