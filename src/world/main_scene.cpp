@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "ui/audio_manager.h"
 #include "ui/hud/ui_manager.h"
+#include "world/actors/player.h"
 #include "world/game_manager.h"
 #include "world/map/background.h"
 #include "world/map/gate.h"
@@ -62,7 +63,7 @@ void MainScene::OnDestroy() {
 }
 
 bool MainScene::IsHeroCollider(const engine::Collider2D* other) {
-  return engine::IsAlive(other) && other->CompareTag("Player");
+  return engine::IsAlive(other) && other->CompareTag("Player") && other->GetComponent<Player>();
 }
 
 void MainScene::Start() { StartCoroutine(BuildSequence()); }
@@ -179,12 +180,15 @@ void MainScene::LoadPlayerObject() {
     engine::Log::Error("No hero template {}", playerPrefab);
   } else {
     playerObject = hero;
+    player = hero->GetComponent<Player>();
+    if (Player* p = player.get()) playerParty.emplace_back(p);
     if (auto* cam = followCam.get()) {
       cam->Follow(hero);
       cam->UpdateView(0);
     }
   }
-  Hook(MapBuildHook::PlayerSetup);  // Player.Setup, with the hero
+  Hook(MapBuildHook::PlayerSetup);
+  if (Player* p = player.get()) p->Setup();
   if (GameManager* gm = GameManager::instance()) gm->playerSpawnType = PlayerSpawnType::Default;
 }
 

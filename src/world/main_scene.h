@@ -104,7 +104,8 @@ class MainScene : public engine::Component {
   void GetDungeonReward(const std::string& dungeonName, DungeonDifficulty dungeonDifficulty);
   void QuestDungeonClear();
 
-  // The hero's collider, as the gates and townspeople tell it: tagged "Player".
+  // The hero's collider, as the gates and townspeople tell it: tagged
+  // "Player", on an object with the Player component.
   static bool IsHeroCollider(const engine::Collider2D* other);
 
   // The map id this build reads once, at its third step (-1 before).

@@ -12,6 +12,7 @@
 #include "ui/hud/menu_ui.h"
 #include "ui/panels/panel_kinds.h"
 #include "ui/popup_manager.h"
+#include "world/actors/player.h"
 #include "world/main_scene.h"
 #include "world/start_scene.h"
 
@@ -93,6 +94,19 @@ TEST(HudBars, TheMaximumComesFirstAndTheTextsReadAsShown) {
   }
   EXPECT_FALSE(bar->interactable) << "a HUD bar takes no drags";
 
+  // Through the hero: its current values against its maximums.
+  Player* hero = MainScene::instance()->player.get();
+  ASSERT_NE(hero, nullptr);
+  hero->startHealth = 120;
+  hero->health(37);
+  hero->startMana = 40;
+  hero->mana(0);
+  ui->UpdateHealthBar();
+  ui->UpdateManaBar();
+  EXPECT_EQ(TextOf(ui->healthText), "37 / 120");
+  EXPECT_EQ(ui->healthBar->maxValue(), 120);
+  EXPECT_EQ(TextOf(ui->manaText), "0 / 40");
+
   struct Exp {
     int exp, max;
     const char* text;
@@ -105,7 +119,7 @@ TEST(HudBars, TheMaximumComesFirstAndTheTextsReadAsShown) {
   EXPECT_EQ(TextOf(ui->expText), "Exp 25.00%");
   EXPECT_EQ(ui->expBar->maxValue(), 100);
   EXPECT_EQ(ui->expBar->value(), 25);
-  h.db->userData.Level = 999;
+  MainScene::instance()->player->level = 999;
   ui->UpdateExpBar();
   EXPECT_EQ(TextOf(ui->expText), "Exp 0.00%");
   EXPECT_TRUE(h.tw.LoggedContaining("no positive MaxExp for level 999"));
@@ -120,7 +134,7 @@ TEST(HudTexts, PurseLevelAndTheMapNameFollowTheLanguage) {
   EXPECT_EQ(TextOf(ui->mapNameText), "퀼무어");
   h.db->userData.Gold = 1234567;
   h.db->userData.Gem = 0;
-  h.db->userData.Level = 12;
+  MainScene::instance()->player->level = 12;
   ui->UpdateGold();
   ui->UpdateGem();
   ui->UpdateLevel();

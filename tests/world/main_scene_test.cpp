@@ -136,6 +136,9 @@ TEST(MapArrival, BesideTheMatchingGateAtTheTownMarkerOrAtTheScenesPoint) {
     EXPECT_EQ(m.gm->playerSpawnType, PlayerSpawnType::Default) << what;
     EXPECT_EQ(m.scene()->inTown, c.map == Maps::kTown) << what;
     EXPECT_EQ(m.scene()->playerObject->tag, "Player");
+    ASSERT_TRUE(m.scene()->player) << what;
+    ASSERT_EQ(m.scene()->playerParty.size(), 1u) << what;
+    EXPECT_EQ(m.scene()->playerParty[0].get(), m.scene()->player.get()) << what;
     EXPECT_EQ(engine::Camera::main()->followTarget.get(), m.scene()->playerObject.get()) << what;
   }
 }

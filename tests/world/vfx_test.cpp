@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "support/game_fixture.h"
+#include "world/actors/player.h"
 #include "world/main_scene.h"
 #include "world/vfx/damage_text.h"
 
@@ -174,6 +175,32 @@ TEST(EffectTemplates, ParentsPlacesAndLifetimes) {
   EXPECT_NEAR(e.One("SwordHitMiniYellow")->transform()->rotation(), 90, 1e-3);
   v->ShowPotionEffect(at, {0, 1, 0});
   EXPECT_EQ(e.One("FlareSharpRed")->transform()->rotation(), 0);
+}
+
+TEST(EffectTemplates, TheSwordSlashFacesTheHerosTarget) {
+  Effects e;
+  Player* hero = MainScene::instance()->player.get();
+  ASSERT_NE(hero, nullptr);
+  const float x = hero->transform()->position().x;
+  auto* target = e.tw.world().CreateGameObject("Target")->AddComponent<LivingEntity>();
+  hero->targetEntity = target;
+  struct Case {
+    float dx;
+    float scaleX, scaleY;
+  } cases[] = {{2, 0.5f, 0.5f}, {-2, -0.5f, 0.5f}, {0, -1, 1}};
+  for (const Case& c : cases) {
+    target->transform()->SetPosition({x + c.dx, 0, 0});
+    e.vfx()->ShowSwordEffect();
+    GameObject* slash = e.One("SwordSlashMiniWhite");
+    ASSERT_NE(slash, nullptr);
+    EXPECT_EQ(slash->transform()->localScale().x, c.scaleX) << c.dx;
+    EXPECT_EQ(slash->transform()->localScale().y, c.scaleY) << c.dx;
+    engine::Destroy(slash);
+    e.tw.Step();
+  }
+  hero->targetEntity.reset();
+  e.vfx()->ShowSwordEffect();
+  EXPECT_TRUE(e.Named("SwordSlashMiniWhite").empty()) << "no target, no slash";
 }
 
 TEST(EffectTemplates, TheLevelUpBannerShowsUnderTheToastHolderForOneAndAHalfSeconds) {

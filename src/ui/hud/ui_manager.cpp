@@ -15,6 +15,7 @@
 #include "ui/panels/panel_kinds.h"
 #include "ui/popup_manager.h"
 #include "ui/widgets/window_frame.h"
+#include "world/actors/player.h"
 #include "world/main_scene.h"
 
 engine::Ref<UIManager> UIManager::m_instance;
@@ -172,14 +173,34 @@ std::string ExpPercentText(int exp, int maxExp) {
   return fmt::format("Exp {:.2f}%", static_cast<float>(exp) / static_cast<float>(maxExp) * 100.0f);
 }
 
-// Least: the hero's bars need the hero's stats, which come with the hero.
-void UIManager::UpdateHealthBar() {}
-void UIManager::UpdateManaBar() {}
+namespace {
+
+// The hero of the running map, or null.
+Player* Hero() {
+  MainScene* scene = MainScene::instance();
+  return scene ? scene->player.get() : nullptr;
+}
+
+// The hero's level, or the saved one while there is no hero.
+int HeroLevel(const DatabaseManager& db) {
+  Player* hero = Hero();
+  return hero ? hero->level : db.userData.Level;
+}
+
+}  // namespace
+
+void UIManager::UpdateHealthBar() {
+  if (Player* hero = Hero()) ShowBar(healthBar.get(), healthText.get(), hero->health(), hero->startHealth);
+}
+
+void UIManager::UpdateManaBar() {
+  if (Player* hero = Hero()) ShowBar(manaBar.get(), manaText.get(), hero->mana(), hero->startMana);
+}
 
 void UIManager::UpdateExpBar() {
   DatabaseManager* db = DatabaseManager::instance();
   if (!db) return;
-  const int level = db->userData.Level;
+  const int level = HeroLevel(*db);
   const ExpTableEntity* row = FindFirst(db->ExpTables.Entities, [&](const ExpTableEntity& r) { return r.Level == level; });
   const int maxExp = row ? row->MaxExp : 0;
   if (maxExp <= 0) engine::Log::Error("ExpTables: no positive MaxExp for level {}; the bar shows 0%", level);
@@ -192,7 +213,7 @@ void UIManager::UpdateExpBar() {
 
 void UIManager::UpdateLevel() {
   DatabaseManager* db = DatabaseManager::instance();
-  if (auto* t = levelText.get(); t && db) t->text = std::to_string(db->userData.Level);
+  if (auto* t = levelText.get(); t && db) t->text = std::to_string(HeroLevel(*db));
 }
 
 void UIManager::UpdateMapInfo() {

@@ -4,6 +4,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite.h"
 #include "engine/world.h"
+#include "world/actors/player.h"
 #include "world/main_scene.h"
 
 void RegisterHeroStandIn(engine::World& world) {
@@ -14,6 +15,7 @@ void RegisterHeroStandIn(engine::World& world) {
     auto* body = hero->AddComponent<engine::Rigidbody2D>();
     body->SetFreezeRotation(true);
     hero->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
+    hero->AddComponent<Player>();
     engine::GameObject* rig = w.CreateGameObject("Body", hero->transform());
     auto* r = rig->AddComponent<engine::SpriteRenderer>();
     r->sprite = engine::Sprites::Find("Sprites/Body/ShapeChange/Default/Hero", "Idle_0");

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/singleton.h"
 #include "engine/world.h"
+#include "world/actors/player.h"
 #include "world/main_scene.h"
 #include "world/vfx/damage_text.h"
 #include "world/vfx/level_up_vfx.h"
@@ -122,11 +123,24 @@ void VFXManager::ShowBarrierEffect(Vec3 pos) {
   if (GameObject* go = Spawn("ShieldSoftPurple", pos + Vec3{0, 0.5f, 0})) go->transform()->SetLocalScale({0.3f, 0.3f, 0.3f});
 }
 
-// Least: the slash faces the hero's target, which comes with the hero; until
-// then there is never a target and nothing is shown.
 void VFXManager::ShowSwordEffect() {
-  if (!Hero("ShowSwordEffect")) return;
-  engine::Log::Warning("ShowSwordEffect: the player has no target, nothing is shown");
+  GameObject* hero = Hero("ShowSwordEffect");
+  MainScene* scene = MainScene::instance();
+  Player* player = scene ? scene->player.get() : nullptr;
+  LivingEntity* target = player ? player->targetEntity.get() : nullptr;
+  if (!hero || !engine::IsAlive(target)) {
+    if (hero) engine::Log::Warning("ShowSwordEffect: the player has no target, nothing is shown");
+    return;
+  }
+  const float heroX = hero->transform()->position().x, targetX = target->transform()->position().x;
+  GameObject* go = Spawn("SwordSlashMiniWhite", hero->transform()->position() + Vec3{0, 0.4f, 0});
+  if (!go) return;
+  if (targetX > heroX)
+    go->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+  else if (targetX < heroX)
+    go->transform()->SetLocalScale({-0.5f, 0.5f, 0.5f});
+  else
+    go->transform()->SetLocalScale({-1, 1, 1});
 }
 
 engine::Routine VFXManager::CriticalZoom() {
