@@ -13,6 +13,7 @@
 #include "engine/ui_pointer.h"
 #include "support/game_fixture.h"
 #include "ui/hud/ui_manager.h"
+#include "world/actors/player.h"
 #include "world/map/background.h"
 #include "world/map/background_data.h"
 #include "world/map/gate.h"
@@ -138,7 +139,7 @@ TEST(MapArrival, BesideTheMatchingGateAtTheTownMarkerOrAtTheScenesPoint) {
     EXPECT_EQ(m.scene()->playerObject->tag, "Player");
     ASSERT_TRUE(m.scene()->player) << what;
     ASSERT_EQ(m.scene()->playerParty.size(), 1u) << what;
-    EXPECT_EQ(m.scene()->playerParty[0].get(), m.scene()->player.get()) << what;
+    EXPECT_EQ(m.scene()->playerParty[0].get(), static_cast<LivingEntity*>(m.scene()->player.get())) << what;
     EXPECT_EQ(engine::Camera::main()->followTarget.get(), m.scene()->playerObject.get()) << what;
   }
 }
