@@ -34,6 +34,8 @@ void Gate::Start() {
 
 void Gate::InitGate(bool active, const std::string& mapName) {
   gameObject()->SetActive(active);
+  // The button follows the gate's state from the next frame on; a shut gate's is hidden at once.
+  if (auto* b = gateButton.get()) b->gameObject()->SetActive(active);
   if (active && !mapName.empty()) widgets::SetLabelKey(stageName.get(), mapName);
 }
 
