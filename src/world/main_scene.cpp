@@ -124,6 +124,7 @@ engine::Routine MainScene::BuildSequence() {
     Hook(MapBuildHook::DungeonPlayRoutine);
     StartCoroutine(DungeonPlayRoutine(map.Area));
   }
+  engine::Log::Info("Map {} built", map.StringId);
 }
 
 void MainScene::LoadBackground(int mapId) {

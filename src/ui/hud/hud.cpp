@@ -139,7 +139,7 @@ Hud BuildHud(Transform* canvas) {
   GameObject* badge = Box(status->transform(), "Level", {{0, 1}, {4, -4}, {34, 50}});
   AddImage(badge, HudSprite("Badge", "Slot"), true, false);
   widgets::PlainLabel(badge->transform(), "Lv", {{0.5f, 1}, {0, -4}, {34, 16}}, TextAnchor::MiddleCenter);
-  ui->levelText = widgets::PlainLabel(badge->transform(), "1", {{0.5f, 0}, {0, 6}, {34, 16}}, TextAnchor::MiddleCenter);
+  ui->levelText = widgets::PlainLabel(badge->transform(), "", {{0.5f, 0}, {0, 6}, {34, 16}}, TextAnchor::MiddleCenter);
   Text* label = nullptr;
   ui->healthBar = HudBar(status->transform(), "HealthBar", {{0, 1}, {42, -5}, {144, 15}}, "Hp", {0.85f, 0.2f, 0.2f, 1}, &label);
   ui->healthText = label;

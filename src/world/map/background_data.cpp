@@ -125,6 +125,18 @@ const char* EdgeWallTile(GateDirection d) {
   return "Wall_14";
 }
 
+// Where a gate's button stands from the gate: over the arch, drawn in from the
+// map's edge so the whole button stays on screen.
+engine::Vec3 ButtonOffset(GateDirection d) {
+  switch (d) {
+    case GateDirection::West: return {2.2f, 2.2f, 0};
+    case GateDirection::East: return {-2.2f, 2.2f, 0};
+    case GateDirection::North: return {0, -1.4f, 0};
+    case GateDirection::South: break;
+  }
+  return {0, 3.0f, 0};
+}
+
 void BuildGate(Background* bg, GameObject* root, const std::string& tileset, const BackgroundGate& g) {
   const std::string dir = EnumNameString(g.direction);
   const int index = static_cast<int>(g.direction);
@@ -162,7 +174,7 @@ void BuildGate(Background* bg, GameObject* root, const std::string& tileset, con
   // World-space canvases take no taps, so the gate's button lives on the screen and follows the gate.
   if (GameObject* holder = GameObject::Find("WorldButtons")) {
     widgets::FollowerButton* button =
-        widgets::CreateFollowerButton(holder->transform(), "GateButton" + dir, "", go, {0, 2.4f, 0}, {96, 20});
+        widgets::CreateFollowerButton(holder->transform(), "GateButton" + dir, "", go, ButtonOffset(g.direction), {96, 20});
     gate->gateButton = button->button.get();
     gate->stageName = button->button->GetComponentInChildren<engine::Text>(true);
   }

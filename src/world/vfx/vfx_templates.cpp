@@ -121,7 +121,7 @@ const TextLook kTexts[] = {
 
 GameObject* BuildText(const TextLook& look, engine::Transform* parent) {
   engine::Canvas* canvas = engine::CreateCanvas(look.name, engine::Canvas::RenderMode::WorldSpace, 10, parent);
-  canvas->pixelsPerUnit = 32;
+  canvas->pixelsPerUnit = 16;
   engine::RectOf(canvas)->sizeDelta = {64, 16};
   GameObject* root = canvas->gameObject();
   if (look.burst) {
