@@ -176,7 +176,9 @@ TEST(MapGates, TheGatesButtonTravelsAndTheHeroArrivesAtTheOppositeGate) {
   ASSERT_TRUE(east->gateButton);
   ui_test::Pointer ptr(m.tw);
   m.tw.Step();  // the button follows the gate on screen
-  ptr.Click(engine::RectOf(east->gateButton.get())->canvasRect().center());
+  // On this small map the north gate's button overlaps the east one's left end.
+  engine::Rect r = engine::RectOf(east->gateButton.get())->canvasRect();
+  ptr.Click({r.x + r.width - 4, r.y + r.height / 2});
   m.tw.Step(3);
   EXPECT_EQ(m.db->currentMap(), Maps::kB);
   ExpectNear(m.Hero(), kWestGate + Vec2{1.5f, 0}, "through A's east gate to B's west gate");
