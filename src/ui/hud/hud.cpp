@@ -93,15 +93,14 @@ engine::Button* MenuButton(Transform* parent, const std::string& name, const std
   return b;
 }
 
+// One object per line (label, binding and line together): the log may hold a hundred.
 void BuildLogLine(LogListItem*& item, Transform* parent) {
-  GameObject* go = engine::CreateUIObject("LogListItem", parent);
-  RectOf(go)->sizeDelta = {200, 16};
-  item = go->AddComponent<LogListItem>();
-  Text* t = widgets::CreateLocalizedLabel("Text", go->transform(), "");
-  RectOf(t)->Stretch();
+  Text* t = widgets::CreateLocalizedLabel("LogListItem", parent, "");
+  engine::RectOf(t)->sizeDelta = {200, 16};
   t->alignment = TextAnchor::MiddleLeft;
   t->wrap = false;
   t->color = {1, 0.95f, 0.7f, 1};
+  item = t->gameObject()->AddComponent<LogListItem>();
   item->logText = t;
 }
 

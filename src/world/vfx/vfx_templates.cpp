@@ -135,9 +135,8 @@ GameObject* BuildText(const TextLook& look, engine::Transform* parent) {
     frames->framesPerSecond = 14;
     frames->loop = false;
   }
-  GameObject* label = engine::CreateUIObject("Text", root->transform());
-  engine::RectOf(label)->Stretch();
-  auto* text = label->AddComponent<engine::Text>();
+  // The label sits on the canvas's own object: one object per text keeps a burst of hits cheap.
+  auto* text = root->AddComponent<engine::Text>();
   text->alignment = engine::TextAnchor::MiddleCenter;
   text->wrap = false;
   text->raycastTarget = false;
