@@ -357,6 +357,9 @@ TEST(MapBackgrounds, ABrokenFileIsRefusedWithItsReason) {
       {R"("w": 0)", R"("w": 12)", "boundary: expected"},
       {R"("playerPos": {"x": "3")", R"("playerPos": {"x": 3)", "playerPos: expected"},
       {R"("tilesetX")", R"("tileset")", "tileset"},
+      {R"("playerPos": {"x": 30)", R"("playerPos": {"x": 3)", "playerPos: outside the map"},
+      {R"("wall": {"x": 0, "y": 4, "w": 1e30)", R"("wall": {"x": 0, "y": 4, "w": 1)", "gates entry 0 wall: outside the map"},
+      {R"("tresurePos": [{"x": -1)", R"("tresurePos": [{"x": 2)", "tresurePos entry 0: outside the map"},
   };
   for (const Case& c : cases) {
     std::string text = kFourGates;

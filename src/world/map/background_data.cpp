@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -32,7 +33,7 @@ constexpr int kGroundLayer = 0;
 constexpr int kStandingLayer = 1;
 
 struct Reader {
-  int height = 0;
+  int width = 0, height = 0;
   std::string error;
 
   bool Fail(const std::string& why) {
@@ -42,20 +43,22 @@ struct Reader {
   static bool Number(const json& j, const char* key, float& out) {
     if (!j.is_object() || !j.contains(key) || !j[key].is_number()) return false;
     out = j[key].get<float>();
-    return true;
+    return std::isfinite(out);
   }
-  // A cell's centre in world units.
+  // A cell's centre in world units; the cell lies on the map.
   bool Point(const json& j, const std::string& what, Vec2& out) {
     float x = 0, y = 0;
     if (!Number(j, "x", x) || !Number(j, "y", y)) return Fail(what + ": expected {\"x\": column, \"y\": row}");
+    if (x < 0 || y < 0 || x >= width || y >= height) return Fail(what + ": outside the map");
     out = {x + 0.5f, static_cast<float>(height) - y - 0.5f};
     return true;
   }
-  // Whole cells in world units.
+  // Whole cells in world units; the cells lie on the map.
   bool Box(const json& j, const std::string& what, Rect& out) {
     float x = 0, y = 0, w = 0, h = 0;
     if (!Number(j, "x", x) || !Number(j, "y", y) || !Number(j, "w", w) || !Number(j, "h", h) || w <= 0 || h <= 0)
       return Fail(what + ": expected {\"x\", \"y\", \"w\", \"h\"} with a positive size");
+    if (x < 0 || y < 0 || x + w > width || y + h > height) return Fail(what + ": outside the map");
     out = {x, static_cast<float>(height) - y - h, w, h};
     return true;
   }
@@ -196,6 +199,7 @@ std::optional<BackgroundData> BackgroundData::Parse(const std::string& name, con
   d.name = name;
   d.layout = std::move(*layout);
   Reader r;
+  r.width = d.layout.width;
   r.height = d.layout.height;
   const json *playerPos = nullptr, *boundary = nullptr, *enemy = nullptr, *tresure = nullptr, *gates = nullptr;
   if (!r.Member(j, "playerPos", playerPos) || !r.Point(*playerPos, "playerPos", d.playerPos) ||
