@@ -9,10 +9,13 @@
 #include "engine/world.h"
 #include "ui/audio_manager.h"
 #include "ui/hud/ui_manager.h"
+#include "progression/event_trigger_manager.h"
+#include "progression/quest_manager.h"
 #include "world/actors/player.h"
 #include "world/game_manager.h"
 #include "world/map/background.h"
 #include "world/map/gate.h"
+#include "world/spawner/spawner.h"
 
 engine::Ref<MainScene> MainScene::m_instance;
 
@@ -98,7 +101,8 @@ engine::Routine MainScene::BuildSequence() {
   LoadBackground(mapId);
   LoadPlayerObject();
   SpawnMonster();
-  Hook(MapBuildHook::InitQuest);  // QuestManager.InitQuest, with the quest book
+  Hook(MapBuildHook::InitQuest);
+  QuestManager::Instance()->InitQuest();
   UIManager* ui = UIManager::instance();
   if (ui) {
     ui->UpdateMapInfo();
@@ -117,8 +121,11 @@ engine::Routine MainScene::BuildSequence() {
   PlayBgm();
   // Play resumes before the map's trigger runs, so a dialog it opens can pause it again.
   if (GameManager* gm = GameManager::instance()) gm->isGameActive = true;
-  Hook(MapBuildHook::MapStartTrigger);  // EventTriggerManager.CheckEventTrigger(MapStart, map.StringId)
-  Hook(MapBuildHook::CheckMoveMapQuest);  // QuestManager.CheckMoveMapQuest(mapId), after the trigger
+  Hook(MapBuildHook::MapStartTrigger);
+  EventTriggerManager::Instance()->CheckEventTrigger(EventTriggerType::MapStart, map.StringId);
+  // After the trigger: a quest the map's start hands out counts this arrival.
+  Hook(MapBuildHook::CheckMoveMapQuest);
+  QuestManager::Instance()->CheckMoveMapQuest(mapId);
   if ((ui = UIManager::instance())) ui->UpdateMissionInfoUI();
   if (map.Type == "Dungeon") {
     Hook(MapBuildHook::DungeonPlayRoutine);
@@ -197,7 +204,8 @@ void MainScene::SpawnMonster() {
   DatabaseManager* db = DatabaseManager::instance();
   const MapEntity* row = db ? FindById(db->Maps.Entities, buildMapId_) : nullptr;
   if (!row || row->Type == "Town" || row->Type == "Dungeon") return;
-  Hook(MapBuildHook::InitialSpawn);  // Spawner.InitialSpawn, with the spawner
+  Hook(MapBuildHook::InitialSpawn);
+  Spawner::Instance()->InitialSpawn();
 }
 
 void MainScene::PlayBgm() {

@@ -8,6 +8,7 @@
 #include "engine/ui/ui.h"
 #include "engine/ui_pointer.h"
 #include "platform/reachability.h"
+#include "progression/quest_manager.h"
 #include "support/game_fixture.h"
 #include "ui/hud/menu_ui.h"
 #include "ui/panels/panel_kinds.h"
@@ -143,6 +144,14 @@ TEST(HudTexts, PurseLevelAndTheMapNameFollowTheLanguage) {
   EXPECT_EQ(TextOf(ui->levelText), "12");
   ui->UpdateDungeonTimer("04:09");
   EXPECT_EQ(TextOf(ui->dungeonTimerText), "04:09");
+
+  // The quest tracker shows while a quest is in progress.
+  QuestManager::Instance()->inProgressQuest.clear();
+  ui->UpdateQuestNavigationUI();
+  EXPECT_FALSE(ui->questNavigation->activeSelf());
+  QuestManager::Instance()->inProgressQuest = {3};
+  ui->UpdateQuestNavigationUI();
+  EXPECT_TRUE(ui->questNavigation->activeSelf());
 }
 
 TEST(HudMissionTracker, ShowsTheFirstOngoingMissionOfAGeneratedBoard) {

@@ -15,6 +15,7 @@
 #include "ui/panels/panel_kinds.h"
 #include "ui/popup_manager.h"
 #include "ui/widgets/window_frame.h"
+#include "progression/quest_manager.h"
 #include "world/actors/player.h"
 #include "world/main_scene.h"
 
@@ -258,9 +259,9 @@ void UIManager::UpdateDungeonTimer(const std::string& timeString) {
 }
 
 void UIManager::UpdateQuestNavigationUI() {
-  // The quest book is not part of the game yet, so no quest is in progress
-  // and the tracker stays hidden.
-  SetActive(questNavigation, false);
+  const std::vector<int>& inProgress = QuestManager::Instance()->inProgressQuest;
+  SetActive(questNavigation, !inProgress.empty());
+  // The tracker's own component (QuestNavigationUI) fills the slot with inProgress[0] once it exists.
 }
 
 void UIManager::UpdateMissionInfoUI() {
