@@ -9,6 +9,8 @@
 #include "platform/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/settings.h"
+#include "items/item_templates.h"
+#include "ui/item_ui_templates.h"
 #include "ui/ui_templates.h"
 #include "world/main_scene.h"
 #include "world/map/background_data.h"
@@ -18,6 +20,8 @@ std::string StartSceneName() { return kStartSceneName; }
 
 void RegisterGame(engine::World& world) {
   RegisterUiTemplates(world);
+  RegisterItemUiTemplates(world);
+  RegisterItemTemplates(world);
   RegisterWorldScenes(world);
 }
 
