@@ -12,6 +12,7 @@
 #include "ui/widgets/window_frame.h"
 #include "ui/hud/hud.h"
 #include "ui/hud/ui_manager.h"
+#include "ui/quick_slot_ui.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
 #include "world/map/background_data.h"
@@ -134,6 +135,9 @@ void BuildMainScene() {
   scene->grid = grid;
   scene->loading = hud.manager->loading;
   hud.actionButton->onClick.Connect(scene, [scene] { scene->ClickActionButton(); });
+  // The quick-slot bar stands in its place on the HUD once its template exists.
+  if (w.HasTemplate(QuickSlotUI::kTemplate))
+    if (GameObject* bar = w.Instantiate(QuickSlotUI::kTemplate, hud.quickSlot)) scene->quickSlot = bar->GetComponent<QuickSlotUI>();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ui/hud/menu_ui.h"
 #include "ui/panels/panel_kinds.h"
 #include "ui/popup_manager.h"
+#include "ui/quick_slot_ui.h"
 #include "world/actors/player.h"
 #include "world/main_scene.h"
 #include "world/start_scene.h"
@@ -401,6 +402,25 @@ TEST(HudRestart, TheCharacterScreenLeadsBackAfterWritingPendingChanges) {
   EXPECT_FALSE(h.db->userDataDirty);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Main");
   EXPECT_NE(UIManager::instance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HudQuickSlots, TheBarTakesItsPlaceAndTheSceneKnowsIt) {
+  testing_support::GameFixture g(kPack);
+  g.LoadMain();
+  EXPECT_FALSE(MainScene::instance()->quickSlot) << "no bar without its template";
+  g.tw.world().RegisterTemplate(QuickSlotUI::kTemplate, [](engine::Transform* parent) {
+    GameObject* bar = engine::CreateUIObject("QuickSlotUI", parent);
+    bar->AddComponent<QuickSlotUI>();
+    return bar;
+  });
+  g.LoadMain();
+  QuickSlotUI* bar = MainScene::instance()->quickSlot.get();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->transform()->parent()->gameObject()->name, "QuickSlot");
 }
 
 }  // namespace
