@@ -127,21 +127,22 @@ void UIManager::ShowWarehouseUI() { OpenPanel("WarehouseUI"); }
 void UIManager::ShowMissionUI() { OpenPanel("MissionUI"); }
 void UIManager::ShowEnchantUI() { OpenPanel("EnchantUI"); }
 
-void UIManager::ShowCraftUI(CraftType type) {
-  engine::GameObject* panel = OpenPanel("CraftUI");
+namespace {
+
+// A facility panel that serves several facilities: told which one before it first runs.
+template <class Kind, class Value>
+void OpenForKind(UIManager& ui, const char* templateName, Value Kind::*field, Value value) {
+  engine::GameObject* panel = ui.OpenPanel(templateName);
   if (!panel) return;
-  auto kinds = panel->GetComponents<CraftPanelKind>();
-  if (kinds.empty()) engine::Log::Error("CraftUI has no component taking a craft type");
-  for (auto* k : kinds) k->craftType = type;
+  auto kinds = panel->GetComponents<Kind>();
+  if (kinds.empty()) engine::Log::Error("{} has no component taking its facility's kind", templateName);
+  for (Kind* k : kinds) k->*field = value;
 }
 
-void UIManager::ShowShopUI(ShopType type) {
-  engine::GameObject* panel = OpenPanel("ShopUI");
-  if (!panel) return;
-  auto kinds = panel->GetComponents<ShopPanelKind>();
-  if (kinds.empty()) engine::Log::Error("ShopUI has no component taking a shop type");
-  for (auto* k : kinds) k->shopType = type;
-}
+}  // namespace
+
+void UIManager::ShowCraftUI(CraftType type) { OpenForKind(*this, "CraftUI", &CraftPanelKind::craftType, type); }
+void UIManager::ShowShopUI(ShopType type) { OpenForKind(*this, "ShopUI", &ShopPanelKind::shopType, type); }
 
 void UIManager::ShowFacilityUI(NPCType type) {
   engine::Log::Info("NPC : {}", EnumName(type));
