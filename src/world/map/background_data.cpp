@@ -238,15 +238,7 @@ const BackgroundGate* BackgroundData::Gate(GateDirection d) const {
   return nullptr;
 }
 
-Vec2 BackgroundData::ArrivalBeside(const BackgroundGate& gate) {
-  switch (gate.direction) {
-    case GateDirection::West: return gate.position + Vec2{1.5f, 0};
-    case GateDirection::East: return gate.position + Vec2{-1.5f, 0};
-    case GateDirection::North: return gate.position + Vec2{0, -2};
-    case GateDirection::South: break;
-  }
-  return gate.position + Vec2{0, 1};
-}
+Vec2 BackgroundData::ArrivalBeside(const BackgroundGate& gate) { return gate.position + ArrivalOffset(gate.direction); }
 
 std::string BackgroundFolder() { return engine::Assets::Root() + "/Backgrounds"; }
 
@@ -338,11 +330,8 @@ std::vector<std::string> CheckBackgrounds(const MasterTables& tables, const std:
     auto inside = [&](Vec2 p) { return area.Contains(p); };
     if (row.Background == "Town" ? !inside(bg.playerPos) : !inside(sceneStart))
       problems.push_back(where + ": the arrival point lies outside the enemy boundary of " + row.Background);
-    const std::pair<GateDirection, const std::string*> columns[] = {{GateDirection::West, &row.GateWest},
-                                                                    {GateDirection::East, &row.GateEast},
-                                                                    {GateDirection::North, &row.GateNorth},
-                                                                    {GateDirection::South, &row.GateSouth}};
-    for (auto [dir, column] : columns) {
+    for (GateDirection dir : {GateDirection::West, GateDirection::East, GateDirection::North, GateDirection::South}) {
+      const std::string* column = &GateColumn(row, dir);
       if (column->empty()) continue;
       const BackgroundGate* gate = bg.Gate(dir);
       if (!gate) {

@@ -9,21 +9,47 @@
 #include "world/game_manager.h"
 #include "world/main_scene.h"
 
-namespace {
-
-struct GateSide {
-  std::string MapEntity::*column;
-  PlayerSpawnType arrival;
-};
-
-GateSide SideOf(GateDirection d) {
+const std::string& GateColumn(const MapEntity& row, GateDirection d) {
   switch (d) {
-    case GateDirection::West: return {&MapEntity::GateWest, PlayerSpawnType::EastGate};
-    case GateDirection::East: return {&MapEntity::GateEast, PlayerSpawnType::WestGate};
-    case GateDirection::North: return {&MapEntity::GateNorth, PlayerSpawnType::SouthGate};
+    case GateDirection::West: return row.GateWest;
+    case GateDirection::East: return row.GateEast;
+    case GateDirection::North: return row.GateNorth;
     case GateDirection::South: break;
   }
-  return {&MapEntity::GateSouth, PlayerSpawnType::NorthGate};
+  return row.GateSouth;
+}
+
+engine::Vec2 ArrivalOffset(GateDirection d) {
+  switch (d) {
+    case GateDirection::West: return {1.5f, 0};
+    case GateDirection::East: return {-1.5f, 0};
+    case GateDirection::North: return {0, -2};
+    case GateDirection::South: break;
+  }
+  return {0, 1};
+}
+
+PlayerSpawnType ArrivalByGate(GateDirection d) {
+  switch (d) {
+    case GateDirection::West: return PlayerSpawnType::WestGate;
+    case GateDirection::East: return PlayerSpawnType::EastGate;
+    case GateDirection::North: return PlayerSpawnType::NorthGate;
+    case GateDirection::South: break;
+  }
+  return PlayerSpawnType::SouthGate;
+}
+
+namespace {
+
+// Passing a gate leads to the opposite gate of the next map.
+GateDirection Opposite(GateDirection d) {
+  switch (d) {
+    case GateDirection::West: return GateDirection::East;
+    case GateDirection::East: return GateDirection::West;
+    case GateDirection::North: return GateDirection::South;
+    case GateDirection::South: break;
+  }
+  return GateDirection::North;
 }
 
 }  // namespace
@@ -47,14 +73,13 @@ int Gate::GetTargetMap(int currentMap) {
     engine::Log::Error("Gate {}: the current map {} has no Maps row", EnumName(direction), currentMap);
     return -1;
   }
-  GateSide side = SideOf(direction);
-  const std::string& target = here->*side.column;
+  const std::string& target = GateColumn(*here, direction);
   const MapEntity* there = FindByStringId(db->Maps.Entities, target);
   if (!there) {
     engine::Log::Error("Gate {} of {}: no map \"{}\"", EnumName(direction), here->StringId, target);
     return -1;
   }
-  if (GameManager* gm = GameManager::instance()) gm->playerSpawnType = side.arrival;
+  if (GameManager* gm = GameManager::instance()) gm->playerSpawnType = ArrivalByGate(Opposite(direction));
   return there->Id;
 }
 
