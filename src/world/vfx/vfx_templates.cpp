@@ -125,11 +125,14 @@ GameObject* BuildText(const TextLook& look, engine::Transform* parent) {
   engine::RectOf(canvas)->sizeDelta = {64, 16};
   GameObject* root = canvas->gameObject();
   if (look.burst) {
+    // Behind the word and a little below it, so the word stays readable.
     GameObject* burst = engine::World::Current().CreateGameObject("Burst", root->transform());
+    burst->transform()->SetLocalPosition({0, -0.35f, 0});
+    burst->transform()->SetLocalScale({0.8f, 0.8f, 1});
     auto* r = burst->AddComponent<engine::SpriteRenderer>();
     r->sortingLayer = kEffectLayer;
     r->sortByY = false;
-    r->color = {1, 1, 1, 0.85f};
+    r->color = {1, 1, 1, 0.55f};
     auto* frames = burst->AddComponent<FramePlayer>();
     frames->frames = FramePlayer::Frames(std::string(kEffects) + look.burst, look.burst);
     frames->framesPerSecond = 14;
