@@ -176,8 +176,8 @@ void BuildGate(Background* bg, GameObject* root, const std::string& tileset, con
 
   // World-space canvases take no taps, so the gate's button lives on the screen and follows the gate.
   if (GameObject* holder = GameObject::Find("WorldButtons")) {
-    widgets::FollowerButton* button =
-        widgets::CreateFollowerButton(holder->transform(), "GateButton" + dir, "", go, ButtonOffset(g.direction), {96, 20});
+    widgets::FollowerButton* button = widgets::CreateFollowerButton(holder->transform(), "GateButton" + dir, "", go,
+                                                                    ButtonOffset(g.direction), {96, 20});
     gate->gateButton = button->button.get();
     gate->stageName = button->button->GetComponentInChildren<engine::Text>(true);
   }

@@ -46,23 +46,59 @@ struct EffectLook {
 };
 
 const EffectLook kLooks[] = {
-    {"SwordHitMiniYellow", "Spark", {1, 0.92f, 0.45f, 1}, 16, false, 3, 1,
+    {"SwordHitMiniYellow",
+     "Spark",
+     {1, 0.92f, 0.45f, 1},
+     16,
+     false,
+     3,
+     1,
      {6, "Spark", {1, 0.9f, 0.4f, 1}, 2, 4, 0.15f, 0.3f, 0, 140, 0.5f}},
     {"LightningStrikePink", "Lightning", {1, 0.55f, 0.85f, 1}, 12, false, 3, 1, {}},
     {"LightningStrikeSharpBlue", "Lightning", {0.6f, 0.8f, 1, 1}, 12, false, 3, 1, {}},
     {"CartoonShieldBuff", "Shield", Color::White(), 12, true, 0.5, 1, {}},
     {"ShieldSoftPurple", "Shield", {0.78f, 0.55f, 1, 0.9f}, 12, true, 0.3, 1, {}},
-    {"FlareSharpRed", "PotionRed", Color::White(), 10, false, 3, 1,
+    {"FlareSharpRed",
+     "PotionRed",
+     Color::White(),
+     10,
+     false,
+     3,
+     1,
      {6, "Spark", {1, 0.4f, 0.4f, 1}, 0.5f, 1.2f, 0.4f, 0.8f, 90, 60, 0.4f}},
-    {"FlareSharpBlue", "PotionBlue", Color::White(), 10, false, 3, 1,
+    {"FlareSharpBlue",
+     "PotionBlue",
+     Color::White(),
+     10,
+     false,
+     3,
+     1,
      {6, "Spark", {0.45f, 0.65f, 1, 1}, 0.5f, 1.2f, 0.4f, 0.8f, 90, 60, 0.4f}},
-    {"FlashExplosionYellow", "HitFlash", {1, 0.9f, 0.35f, 1}, 12, false, 3, 2,
+    {"FlashExplosionYellow",
+     "HitFlash",
+     {1, 0.9f, 0.35f, 1},
+     12,
+     false,
+     3,
+     2,
      {10, "Spark", {1, 0.85f, 0.3f, 1}, 2, 4, 0.3f, 0.6f, 90, 360, 0.6f}},
     {"MagicBuffYellow", "Buff", {1, 0.92f, 0.5f, 1}, 10, false, 3, 1, {}},
     {"HealOnce", "Heal", Color::White(), 10, false, 3, 1, {}},
-    {"HealBig", "Heal", Color::White(), 10, false, 3, 2,
+    {"HealBig",
+     "Heal",
+     Color::White(),
+     10,
+     false,
+     3,
+     2,
      {10, "Spark", {0.5f, 1, 0.55f, 1}, 0.6f, 1.5f, 0.5f, 1, 90, 80, 0.5f}},
-    {"LevelupCylinderWhite", "LevelUpPillar", Color::White(), 10, true, 3, 1,
+    {"LevelupCylinderWhite",
+     "LevelUpPillar",
+     Color::White(),
+     10,
+     true,
+     3,
+     1,
      {8, "Spark", {1, 1, 0.8f, 1}, 1, 2, 0.5f, 1, 90, 40, 0.5f}},
     {"SwordSlashMiniWhite", "Wind", Color::White(), 14, false, 3, 1, {}},
 };
@@ -108,7 +144,7 @@ GameObject* BuildEffect(const EffectLook& look, engine::Transform* parent) {
 struct TextLook {
   const char* name;
   Color color;
-  float fontSize;  // start; the style table gives the floor and the speed
+  float fontSize;     // start; the style table gives the floor and the speed
   const char* burst;  // a sheet drawn behind the word, or null
 };
 
@@ -165,8 +201,8 @@ GameObject* BuildLevelUpBanner(engine::Transform* parent) {
                        {1, 0.95f, 0.7f, 1})
       ->wrap = false;
   auto* banner = root->AddComponent<LevelUpVFX>();
-  engine::Text* level = widgets::PlainLabel(root->transform(), "", {{0.5f, 0.5f}, {66, 2}, {48, 20}},
-                                            engine::TextAnchor::MiddleCenter);
+  engine::Text* level =
+      widgets::PlainLabel(root->transform(), "", {{0.5f, 0.5f}, {66, 2}, {48, 20}}, engine::TextAnchor::MiddleCenter);
   level->color = {1, 1, 1, 1};
   level->gameObject()->name = "Level";
   banner->levelText = level;
