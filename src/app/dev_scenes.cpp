@@ -319,7 +319,7 @@ class DevEffectsDriver : public Component {
 void BuildDevEffects() {
   World& w = World::Current();
   auto* camObj = w.CreateGameObject("Main Camera");
-  camObj->tag = "MainCamera";
+  camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();
   GameObject* grid = w.CreateGameObject("Grid");
   if (auto data = LoadBackgroundData("Field")) BuildBackground(*data, grid->transform());

@@ -9,6 +9,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/tile_background.h"
 #include "engine/ui/ui.h"
 #include "engine/ui_pointer.h"
 #include "platform/locale/localized_string.h"
@@ -136,7 +137,7 @@ TEST(MapArrival, BesideTheMatchingGateAtTheTownMarkerOrAtTheScenesPoint) {
     ExpectNear(m.Hero(), c.expected, what);
     EXPECT_EQ(m.gm->playerSpawnType, PlayerSpawnType::Default) << what;
     EXPECT_EQ(m.scene()->inTown, c.map == Maps::kTown) << what;
-    EXPECT_EQ(m.scene()->playerObject->tag, "Player");
+    EXPECT_EQ(m.scene()->playerObject->tag(), "Player");
     ASSERT_TRUE(m.scene()->player) << what;
     ASSERT_EQ(m.scene()->playerParty.size(), 1u) << what;
     EXPECT_EQ(m.scene()->playerParty[0].get(), static_cast<LivingEntity*>(m.scene()->player.get())) << what;
@@ -160,6 +161,13 @@ TEST(MapGates, OpenGatesOpenTheirWallsAndShutOnesKeepThem) {
     EXPECT_EQ(bg->gateBlocks[i]->activeSelf(), !open) << EnumName(d);
     if (open) EXPECT_EQ(gate->stageName->GetComponent<platform::l10n::LocalizedStringBinding>()->entryKey(), "A");
   }
+  // The ground is one baked texture, not a sprite per cell.
+  auto* ground = bg->transform()->Find("Tiles")->gameObject()->GetComponent<engine::TileBackground>();
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->chunks().size(), 1u);
+  EXPECT_EQ(ground->columns(), 12);
+  EXPECT_EQ(ground->rows(), 10);
+  EXPECT_TRUE(ground->tile(0, 5, 9)) << "the top row's opening is a path tile";
   // The marker areas are shapes only: switched off, yet their geometry reads.
   EXPECT_FALSE(bg->enemyBoundary->enabled());
   EXPECT_FALSE(bg->boundary->enabled());
