@@ -238,7 +238,7 @@ Hud BuildHud(Transform* canvas) {
   log->AddComponent<engine::RectMask2D>();
   auto* lines = log->AddComponent<engine::VerticalLayoutGroup>();
   lines->childAlignment = TextAnchor::LowerLeft;
-  lines->childControlWidth = true;
+  lines->childControlWidth = false;  // every line has its own size: nothing to measure per frame
   ui->logContents = log;
 
   // Quick slots, bottom centre (the bar itself is built with the quick slots).

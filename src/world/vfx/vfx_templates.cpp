@@ -1,5 +1,6 @@
 #include "world/vfx/vfx_templates.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ const EffectLook kLooks[] = {
      false,
      3,
      1,
-     {6, "Spark", {1, 0.9f, 0.4f, 1}, 2, 4, 0.15f, 0.3f, 0, 140, 0.5f}},
+     {3, "Spark", {1, 0.9f, 0.4f, 1}, 2, 4, 0.15f, 0.3f, 0, 140, 0.5f}},
     {"LightningStrikePink", "Lightning", {1, 0.55f, 0.85f, 1}, 12, false, 3, 1, {}},
     {"LightningStrikeSharpBlue", "Lightning", {0.6f, 0.8f, 1, 1}, 12, false, 3, 1, {}},
     {"CartoonShieldBuff", "Shield", Color::White(), 12, true, 0.5, 1, {}},
@@ -103,7 +104,21 @@ const EffectLook kLooks[] = {
     {"SwordSlashMiniWhite", "Wind", Color::White(), 14, false, 3, 1, {}},
 };
 
-GameObject* BuildEffect(const EffectLook& look, engine::Transform* parent) {
+// The frames of a look, read from the sheets once, when the first copy is made.
+struct EffectArt {
+  bool loaded = false;
+  std::vector<engine::SpritePtr> frames, burstFrames;
+  void Load(const EffectLook& look) {
+    if (loaded) return;
+    loaded = true;
+    frames = FramePlayer::Frames(std::string(kEffects) + look.sheet, look.sheet);
+    if (look.burst.count > 0)
+      burstFrames = FramePlayer::Frames(std::string(kEffects) + look.burst.sheet, look.burst.sheet);
+  }
+};
+
+GameObject* BuildEffect(const EffectLook& look, EffectArt& art, engine::Transform* parent) {
+  art.Load(look);
   engine::World& w = engine::World::Current();
   GameObject* root = w.CreateGameObject(look.name, parent);
   root->transform()->SetLocalScale({look.scale, look.scale, 1});
@@ -112,12 +127,12 @@ GameObject* BuildEffect(const EffectLook& look, engine::Transform* parent) {
   r->sortingLayer = kEffectLayer;
   r->sortByY = false;
   auto* frames = root->AddComponent<FramePlayer>();
-  frames->frames = FramePlayer::Frames(std::string(kEffects) + look.sheet, look.sheet);
+  frames->frames = art.frames;
   frames->framesPerSecond = look.fps;
   frames->loop = look.loop;
   if (look.burst.count > 0) {
     auto* ps = root->AddComponent<engine::ParticleSystem>();
-    ps->sprites = FramePlayer::Frames(std::string(kEffects) + look.burst.sheet, look.burst.sheet);
+    ps->sprites = art.burstFrames;
     ps->startColor = look.burst.color;
     ps->endColor = {look.burst.color.r, look.burst.color.g, look.burst.color.b, 0};
     ps->startSize = look.burst.size;
@@ -216,8 +231,11 @@ void TimedRemoval::Awake() { engine::Destroy(gameObject(), lifetime); }
 
 void RegisterVfxTemplates(engine::World& world) {
   const std::string folder = VFXManager::kTemplateFolder;
-  for (const EffectLook& look : kLooks)
-    world.RegisterTemplate(folder + look.name, [&look](engine::Transform* p) { return BuildEffect(look, p); });
+  for (const EffectLook& look : kLooks) {
+    auto art = std::make_shared<EffectArt>();
+    world.RegisterTemplate(folder + look.name,
+                           [&look, art](engine::Transform* p) { return BuildEffect(look, *art, p); });
+  }
   for (const TextLook& look : kTexts)
     world.RegisterTemplate(folder + look.name, [&look](engine::Transform* p) { return BuildText(look, p); });
   world.RegisterTemplate(folder + "LevelUp", BuildLevelUpBanner);
