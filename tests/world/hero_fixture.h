@@ -21,7 +21,7 @@
 #include "ui/audio_manager.h"
 #include "world/actors/enemy.h"
 #include "world/actors/player.h"
-#include "world/actors/player_templates.h"
+#include "world/scenes.h"
 #include "world/buff/base_buff.h"
 #include "world/buff/player_buff.h"
 #include "world/game_manager.h"
@@ -92,7 +92,7 @@ struct HeroWorld {
     engine::Input::System();
     tw.Step();
     db->userData = UserData(0, 0, 1, 0, "");
-    RegisterPlayerTemplates(tw.world());
+    RegisterWorldScenes(tw.world());  // the hero, bodies, backgrounds and effects
     gm->isGameActive = true;
     ForgetFileSteps();
     tw.ClearLogs();

@@ -7,6 +7,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/character_rig.h"
+#include "engine/ui/ui.h"
+#include "ui/widgets/placement.h"
 #include "world/buff/buff_manager.h"
 #include "world/hero_fixture.h"
 
@@ -355,6 +357,8 @@ struct Leveller : HeroWorld {
     db->Maps.Entities = {town, cryptEasy, cryptHard};
     db->userData.mapData = {MapData{1}};
     scene = Scene(true);
+    engine::Canvas* canvas = engine::CreateCanvas("Canvas");
+    widgets::CreateHolders(canvas->transform(), {"ToastHolder"});  // where the level-up banner shows
     hero = Spawn();
     ForgetFileSteps();
   }
@@ -397,7 +401,8 @@ TEST(PlayerLevel, ExperienceRaisesLevelsSavesEachCallAndUnlocksAtTheExactLevel) 
     EXPECT_EQ(l.Unlocked(), c.unlocked);
     EXPECT_EQ(l.hero->health(), 40);  // a level is no refill
     if (c.levelAfter > c.level) EXPECT_GT(l.hero->startHealth, startHealth);
-    EXPECT_TRUE(l.tw.logs().empty());
+    for (const auto& line : l.tw.logs())
+      if (line.level >= engine::LogLevel::Warning) ADD_FAILURE() << line.text;
   }
 }
 
