@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/log.h"
 #include "engine/render/screen.h"
 #include "engine/world.h"
 
@@ -21,6 +22,12 @@ bool Number(const std::string& word, double& out) {
 
 std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& text, std::string& error) {
   std::vector<ScriptedInput> events;
+  std::string scene;
+  size_t segmentStart = 0;
+  auto sortSegment = [&] {
+    std::stable_sort(events.begin() + static_cast<std::ptrdiff_t>(segmentStart), events.end(),
+                     [](const ScriptedInput& a, const ScriptedInput& b) { return a.at < b.at; });
+  };
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
@@ -33,7 +40,15 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& te
       error = "input line " + std::to_string(number) + ": " + what;
       return std::nullopt;
     };
+    if (w[0] == "scene") {
+      if (w.size() != 2) return fail("expected 'scene <Name>'");
+      sortSegment();
+      segmentStart = events.size();
+      scene = w[1];
+      continue;
+    }
     ScriptedInput e;
+    e.scene = scene;
     if (!Number(w[0], e.at) || e.at < 0) return fail("'" + w[0] + "' is no time in seconds");
     if (w.size() == 4 && w[1] == "key" && (w[2] == "down" || w[2] == "up")) {
       e.kind = w[2] == "down" ? ScriptedInput::Kind::KeyDown : ScriptedInput::Kind::KeyUp;
@@ -52,14 +67,21 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& te
     }
     events.push_back(e);
   }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const ScriptedInput& a, const ScriptedInput& b) { return a.at < b.at; });
+  sortSegment();
   return events;
 }
 
 void InputScriptPlayer::Feed(engine::World& world) {
-  for (; next_ < events_.size() && events_[next_].at <= world.time(); ++next_) {
+  for (; next_ < events_.size(); ++next_) {
     const ScriptedInput& in = events_[next_];
+    if (in.scene != anchorScene_) {
+      // The clock of a scene line starts at the first frame that scene runs.
+      if (world.activeScene().name != in.scene || world.sceneLoadPending()) return;
+      anchorScene_ = in.scene;
+      anchorTime_ = world.time();
+      engine::Log::Info("Input script: scene {} from frame {}", in.scene, world.frameCount());
+    }
+    if (anchorTime_ + in.at > world.time()) return;
     SDL_Event e{};
     switch (in.kind) {
       case ScriptedInput::Kind::KeyDown:

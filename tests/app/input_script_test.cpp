@@ -31,6 +31,14 @@ TEST(InputScript, LinesParseInTimeOrderAndBadLinesAreNamed) {
   EXPECT_FLOAT_EQ((*events)[2].x, 30.5f);
   EXPECT_EQ((*events)[3].at, 3);
 
+  // A scene line starts a clock of its own: order by line first, then by time.
+  events = ParseInputScript("5 key down A\nscene Main\n1 key up A\n0.5 key down B\n", error);
+  ASSERT_TRUE(events) << error;
+  ASSERT_EQ(events->size(), 3u);
+  EXPECT_EQ((*events)[0].scene, "");
+  EXPECT_EQ((*events)[1].scene, "Main");
+  EXPECT_EQ((*events)[1].scancode, SDL_SCANCODE_B);
+
   struct Case {
     const char* text;
     const char* error;
@@ -41,7 +49,8 @@ TEST(InputScript, LinesParseInTimeOrderAndBadLinesAreNamed) {
                         Case{"nan key down Right", "input line 1: 'nan' is no time in seconds"},
                         Case{"1 mouse down 3", "input line 1: expected"},
                         Case{"1 mouse down x 3", "input line 1: a mouse event needs two numbers"},
-                        Case{"1 key press Right", "input line 1: expected"}}) {
+                        Case{"1 key press Right", "input line 1: expected"},
+                        Case{"scene", "input line 1: expected 'scene <Name>'"}}) {
     EXPECT_FALSE(ParseInputScript(c.text, error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
@@ -65,6 +74,33 @@ TEST(InputScript, EventsReachTheInputWhenGameTimeComes) {
   while (!player.done()) frame();
   frame();
   EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0);
+}
+
+TEST(InputScript, ASceneLineWaitsForItsSceneAndCountsFromItsStart) {
+  testing_support::TestWorld tw;
+  tw.world().RegisterScene("Title", [] {});
+  tw.world().RegisterScene("Main", [] {});
+  tw.LoadScene("Title");
+  engine::InputSystem& input = engine::Input::System();
+  std::string error;
+  auto events = ParseInputScript("0.1 key down D\nscene Main\n0.5 key up D\n", error);
+  ASSERT_TRUE(events);
+  InputScriptPlayer player(std::move(*events));
+  auto frame = [&] {
+    tw.Step();
+    player.Feed(tw.world());
+  };
+  while (tw.world().time() < 2) frame();
+  EXPECT_EQ(input.GetAxisRaw("Horizontal"), 1);  // held: the second clock has not started
+  tw.world().LoadScene("Main");
+  frame();
+  const double mainStart = tw.world().time();
+  while (tw.world().time() < mainStart + 0.45) frame();
+  EXPECT_EQ(input.GetAxisRaw("Horizontal"), 1);
+  while (!player.done()) frame();
+  frame();
+  EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0);
+  EXPECT_LT(tw.world().time(), mainStart + 0.6);
 }
 
 }  // namespace
