@@ -10,6 +10,7 @@
 #include "platform/services/services.h"
 #include "platform/settings.h"
 #include "items/item_templates.h"
+#include "progression/travel_panels.h"
 #include "ui/item_ui_templates.h"
 #include "ui/ui_templates.h"
 #include "world/main_scene.h"
@@ -23,6 +24,7 @@ void RegisterGame(engine::World& world) {
   RegisterItemUiTemplates(world);
   RegisterItemTemplates(world);
   RegisterWorldScenes(world);
+  RegisterTravelPanels(world);
 }
 
 int RunGameContentCheck(const std::string& tablesDir, std::ostream& report) {
