@@ -10,6 +10,7 @@
 #include "ui/audio_manager.h"
 #include "ui/widgets/placement.h"
 #include "ui/widgets/window_frame.h"
+#include "world/buff/buff_templates.h"
 #include "world/game_manager.h"
 #include "world/start_scene.h"
 
@@ -110,6 +111,7 @@ void BuildMainScene() {
   AddAudio();
   w.CreateGameObject("Main Camera")->AddComponent<Camera>();
   Canvas* canvas = CreateCanvas("Canvas");
+  BuildBuffBar(canvas->transform());
   widgets::CreateHolders(canvas->transform(), {"PanelHolder", "DialogHolder", "PopupHolder", "ToastHolder"});
 }
 

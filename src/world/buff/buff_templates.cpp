@@ -1,0 +1,56 @@
+#include "world/buff/buff_templates.h"
+
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
+#include "engine/world.h"
+#include "world/buff/base_buff.h"
+#include "world/buff/buff_manager.h"
+
+using engine::GameObject;
+using engine::RectOf;
+using engine::Transform;
+
+namespace {
+
+constexpr engine::Vec2 kCell{40, 36};
+constexpr const char* kSlotFolder = "Sprites/Icons/Slot/";
+
+GameObject* BuildBuffIcon(Transform* parent) {
+  GameObject* root = engine::CreateUIObject("BuffIcon", parent);
+  RectOf(root)->sizeDelta = kCell;
+  auto* background = root->AddComponent<engine::Image>();
+  background->preserveAspect = true;  // the 18 px slot drawn at twice its size
+  auto* buff = root->AddComponent<BaseBuff>();
+  buff->blueBackground = engine::Sprites::Load(std::string(kSlotFolder) + "BuffBlue");
+  buff->redBackground = engine::Sprites::Load(std::string(kSlotFolder) + "BuffRed");
+  buff->button = root->AddComponent<engine::Button>();
+
+  GameObject* icon = engine::CreateUIObject("icon", root->transform());
+  RectOf(icon)->Place({0.5f, 0.5f}, {0, 0}, {32, 32});
+  auto* iconImage = icon->AddComponent<engine::Image>();
+  iconImage->raycastTarget = false;
+  buff->icon = iconImage;
+
+  GameObject* time = engine::CreateUIObject("timeText", root->transform());
+  RectOf(time)->Place({0.5f, 0}, {0, -2}, {kCell.x, 16});
+  auto* label = time->AddComponent<engine::Text>();
+  label->alignment = engine::TextAnchor::MiddleCenter;
+  label->wrap = false;
+  label->raycastTarget = false;
+  buff->timeText = label;
+  return root;
+}
+
+}  // namespace
+
+void RegisterBuffTemplates(engine::World& world) { world.RegisterTemplate(BuffManager::kBuffIconTemplate, BuildBuffIcon); }
+
+BuffManager* BuildBuffBar(Transform* hud) {
+  GameObject* bar = engine::CreateUIObject("BuffBar", hud);
+  // Under the status block (bars and level) at the top left.
+  RectOf(bar)->Place({0, 1}, {4, -66}, {10 * (kCell.x + 2), kCell.y});
+  auto* row = bar->AddComponent<engine::HorizontalLayoutGroup>();
+  row->spacing = 2;
+  row->childAlignment = engine::TextAnchor::UpperLeft;
+  return bar->AddComponent<BuffManager>();
+}
