@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 #include "ui/ui_templates.h"
 #include "world/buff/buff_templates.h"
+#include "world/magic/magic_templates.h"
 #include "world/scenes.h"
 
 std::string StartSceneName() { return kStartSceneName; }
@@ -15,6 +16,7 @@ void RegisterGame(engine::World& world) {
   RegisterUiTemplates(world);
   RegisterWorldScenes(world);
   RegisterBuffTemplates(world);
+  RegisterMagicTemplates(world);
 }
 
 std::string InitPlatform(const std::string& dataDirFromCli, std::string* error) {

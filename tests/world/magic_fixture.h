@@ -20,6 +20,12 @@
 #include "world/buff/buff_manager.h"
 #include "world/buff/buff_templates.h"
 #include "world/buff/player_buff.h"
+#include "world/actors/player.h"
+#include "world/game_manager.h"
+#include "world/magic/magic_manager.h"
+#include "world/magic/magic_templates.h"
+#include "world/main_scene.h"
+#include "engine/physics/physics.h"
 
 namespace magic_test {
 
@@ -68,6 +74,7 @@ class MagicWorld : public ::testing::Test {
     db->MagicBuffs.Entities[7].Armor = 5;
     hero = w.CreateGameObject("Player");
     hero->tag = "Player";
+    player = hero->AddComponent<Player>();
     buffs = hero->AddComponent<PlayerBuff>();
     canvas = engine::CreateCanvas("Canvas");
     bar = BuildBuffBar(canvas->transform());
@@ -103,9 +110,98 @@ class MagicWorld : public ::testing::Test {
   AudioManager* audio = nullptr;
   std::map<SFX, int> sounds;
   engine::GameObject* hero = nullptr;
+  Player* player = nullptr;
   PlayerBuff* buffs = nullptr;
   engine::Canvas* canvas = nullptr;
   BuffManager* bar = nullptr;
+};
+
+// An actor that keeps every blow it takes (and takes it through the base).
+class TestMonster : public LivingEntity {
+ public:
+  struct Blow {
+    int damage;
+    engine::Vec3 hitPoint, hitNormal;
+  };
+  std::vector<Blow> blows;
+  void OnDamage(int damage, engine::Vec3 hitPoint, engine::Vec3 hitNormal) override {
+    blows.push_back({damage, hitPoint, hitNormal});
+    LivingEntity::OnDamage(damage, hitPoint, hitNormal);
+  }
+  int hits() const { return static_cast<int>(blows.size()); }
+};
+
+// A companion that can fire the multi-attack's arrows.
+class TestCompanion : public LivingEntity, public IMultiShot {
+ public:
+  int shots = 0;
+  std::vector<double> shotTimes;
+  void MultiShot() override {
+    ++shots;
+    shotTimes.push_back(engine::Time::time());
+  }
+};
+
+// MagicWorld with the effect templates, a running game (blows count), the
+// main scene naming the hero, and helpers for monsters and casts.
+class MagicCast : public MagicWorld {
+ public:
+  explicit MagicCast(float frameDelta = 1.0f / 60) : MagicWorld(frameDelta) {}
+
+  void SetUp() override {
+    MagicWorld::SetUp();
+    auto& w = tw.world();
+    RegisterMagicTemplates(w);
+    game = w.CreateGameObject("GameManager")->AddComponent<GameManager>();
+    game->isGameActive = true;
+    scene = w.CreateGameObject("MainScene")->AddComponent<MainScene>();
+    scene->player = player;
+    scene->playerParty = {engine::Ref<LivingEntity>(player)};
+    player->mana(100);
+    player->startMana = 100;
+  }
+
+  TestMonster* Monster(engine::Vec2 at, float radius = 0.4f, const char* tag = "Enemy") {
+    auto* go = tw.world().CreateGameObject("Monster" + std::to_string(++monsterCount_));
+    go->tag = tag;
+    go->transform()->SetPosition(at);
+    go->AddComponent<engine::Rigidbody2D>();
+    go->AddComponent<engine::CircleCollider2D>()->SetRadius(radius);
+    auto* m = go->AddComponent<TestMonster>();
+    m->startHealth = 100000;
+    m->health(100000);
+    return m;
+  }
+  template <class T>
+  std::vector<T*> All() {
+    return engine::FindObjectsOfType<T>();
+  }
+  int Sounds(SFX s) const {
+    auto it = sounds.find(s);
+    return it == sounds.end() ? 0 : it->second;
+  }
+  int TotalSounds() const {
+    int n = 0;
+    for (auto& [s, c] : sounds) n += c;
+    return n;
+  }
+  MagicEntity& AddMagic(int id, const std::string& stringId, const std::string& type, int mana = 7) {
+    MagicEntity row;
+    row.Id = id;
+    row.StringId = stringId;
+    row.Icon = stringId;
+    row.Tier = "Normal";
+    row.UseMana = mana;
+    row.Type = type;
+    db->Magics.Entities.push_back(row);
+    return db->Magics.Entities.back();
+  }
+
+  GameManager* game = nullptr;
+  MainScene* scene = nullptr;
+
+ private:
+  int monsterCount_ = 0;
 };
 
 }  // namespace magic_test

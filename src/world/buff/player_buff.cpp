@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/singleton.h"
 #include "world/buff/base_buff.h"
+#include "world/actors/player.h"
 #include "world/main_scene.h"
 
 engine::Ref<PlayerBuff> PlayerBuff::m_instance;
@@ -97,8 +98,31 @@ BaseBuff* PlayerBuff::FindBuff(std::string_view type) const {
   return nullptr;
 }
 
-// Least bodies until the hero's class lands: then the hero is taken, shaped
-// and handed the totals here.
-void PlayerBuff::TakeHero() {}
-void PlayerBuff::ShapeHero(int) {}
-void PlayerBuff::ApplyToHero() {}
+void PlayerBuff::TakeHero() { player = GetComponent<Player>(); }
+
+void PlayerBuff::ShapeHero(int shapeId) {
+  if (Player* hero = player.get()) hero->ShapeChange(shapeId);
+}
+
+void PlayerBuff::ApplyToHero() {
+  Player* hero = player.get();
+  if (!hero) return;
+  hero->buffStr = tempBuffStr;
+  hero->buffDex = tempBuffDex;
+  hero->buffInt = tempBuffInt;
+  hero->buffCon = tempBuffCon;
+  hero->buffWis = tempBuffWis;
+  hero->buffMoveSpeed = tempBuffMoveSpeed;
+  hero->buffAttackSpeed = tempBuffAttackSpeed;
+  hero->buffHpRegen = tempBuffHpRegen;
+  hero->buffMpRegen = tempBuffMpRegen;
+  hero->buffReduceRegenTime = tempBuffReduceRegenTime;
+  hero->buffMeleeDamage = tempBuffMeleeDamage;
+  hero->buffRangeDamage = tempBuffRangeDamage;
+  hero->buffMagicDamage = tempBuffMagicDamage;
+  hero->buffArmor = tempBuffArmor;
+  hero->buffCriticalRate = tempBuffCriticalRate;
+  hero->buffCriticalDamage = tempBuffCriticalDamage;
+  hero->buffDamageReduction = tempBuffDamageReduction;
+  hero->ResetMyStat();
+}
