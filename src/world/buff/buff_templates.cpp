@@ -31,6 +31,13 @@ GameObject* BuildBuffIcon(Transform* parent) {
   iconImage->raycastTarget = false;
   buff->icon = iconImage;
 
+  // A dark strip keeps the countdown readable over any icon and ground.
+  GameObject* strip = engine::CreateUIObject("timeBack", root->transform());
+  RectOf(strip)->Place({0.5f, 0}, {0, -1}, {kCell.x, 14});
+  auto* stripImage = strip->AddComponent<engine::Image>();
+  stripImage->color = {0, 0, 0, 0.6f};
+  stripImage->raycastTarget = false;
+
   GameObject* time = engine::CreateUIObject("timeText", root->transform());
   RectOf(time)->Place({0.5f, 0}, {0, -2}, {kCell.x, 16});
   auto* label = time->AddComponent<engine::Text>();
