@@ -1,5 +1,10 @@
 #include "app/game.h"
 
+#include <memory>
+#include <vector>
+
+#include "data/content_check.h"
+#include "data/tables.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "platform/data_folder.h"
@@ -9,6 +14,17 @@
 #include "world/buff/buff_templates.h"
 #include "world/magic/magic_templates.h"
 #include "world/scenes.h"
+
+int RunGameContentCheck(const std::string& tablesDir, std::ostream& report) {
+  if (RunContentCheck(tablesDir, report) != 0) return 1;
+  auto tables = std::make_unique<MasterTables>();
+  if (!LoadMasterTables(tablesDir, *tables).empty()) return 1;
+  engine::World world;
+  RegisterGame(world);
+  const std::vector<std::string> problems = CheckMagicTemplates(*tables, world);
+  for (const auto& line : problems) report << line << '\n';
+  return problems.empty() ? 0 : 1;
+}
 
 std::string StartSceneName() { return kStartSceneName; }
 

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     std::fputs(GameUsage().c_str(), stdout);
     return 0;
   }
-  if (!opts->checkContent.empty()) return RunContentCheck(opts->checkContent, std::cout) == 0 ? 0 : 1;
+  if (!opts->checkContent.empty()) return RunGameContentCheck(opts->checkContent, std::cout) == 0 ? 0 : 1;
   std::string error2;
   std::string dataDir = InitPlatform(opts->dataDir, &error2);
   if (dataDir.empty()) {
