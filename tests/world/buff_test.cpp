@@ -112,8 +112,19 @@ TEST_F(Buffs, TotalsSumEveryActiveBuffAndDropAnEndedOne) {
   EXPECT_FLOAT_EQ(buffs->tempBuffAttackSpeed, 15);
   EXPECT_EQ(buffs->tempBuffMeleeDamage, 5);
   EXPECT_EQ(buffs->tempBuffArmor, 0);  // -5 and +5
+  // The hero's buff fields follow the totals.
+  EXPECT_FLOAT_EQ(player->buffMoveSpeed, 20);
+  EXPECT_EQ(player->buffMeleeDamage, 5);
   buffs->FindBuff("ProtectShield")->DeActivation();
   EXPECT_EQ(buffs->tempBuffArmor, -5);
+  EXPECT_EQ(player->buffArmor, -5);
+}
+
+TEST_F(Buffs, TheIconsButtonPlaysSelect) {
+  Create("Haste", 30);
+  sounds.clear();
+  First(buffs)->button->onClick.Invoke();
+  EXPECT_EQ(sounds[SFX::Select], 1);
 }
 
 TEST_F(Buffs, BackgroundsFollowTheRow) {

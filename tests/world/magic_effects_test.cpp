@@ -174,6 +174,42 @@ TEST_F(Effects, AnOrbitCirclesItsCentreOncePerTwoSecondsAndFollowsIt) {
   EXPECT_TRUE(All<OrbitalDamage>().empty()) << "the orbit goes with its centre";
 }
 
+TEST_F(Effects, AnOrbitStrikesWhatItTouches) {
+  auto* center = tw.world().CreateGameObject("Centre");
+  TestMonster* onPath = Monster({0, 2});
+  TestMonster* inside = Monster({0, 0.5f});
+  Magic()->CreateOrbitalDamageMagic(center, "FrostOrbit", 3, 2, std::numbers::pi_v<float>, 6, DamageType::Ice);
+  tw.StepSeconds(2.5);
+  EXPECT_GE(onPath->hits(), 1);
+  EXPECT_EQ(inside->hits(), 0);
+  EXPECT_EQ(Sounds(SFX::IceImpact), onPath->hits());
+}
+
+TEST_F(Effects, MultiCircleOfRadiusZeroBurstsAtTheCentreEachInterval) {
+  TestMonster* atCentre = Monster({1, 1});
+  TestMonster* away = Monster({3, 1});
+  Magic()->CreateMultiDamageCircle("ThunderStorm", {1, 1, 0}, 0, 0.5f, 5, 1, 2, DamageType::Lightning);
+  tw.StepSeconds(3);
+  EXPECT_EQ(atCentre->hits(), 4);  // at 0, 0.5, 1 and 1.5 s
+  EXPECT_EQ(away->hits(), 0);
+  EXPECT_TRUE(All<MultiDamageCircle>().empty());
+}
+
+TEST_F(Effects, AChaserFollowsTheHerosTargetAndWaitsWithoutOne) {
+  auto* chaser = tw.world().CreateGameObject("Wisp");
+  auto* move = chaser->AddComponent<MoveToTarget>();
+  tw.Step(5);
+  EXPECT_EQ(chaser->transform()->position(), engine::Vec3(0, 0, 0));
+  TestMonster* prey = Monster({3, 4});
+  player->targetEntity = prey;
+  tw.Step();  // takes the target
+  tw.StepSeconds(0.5);
+  EXPECT_NEAR(chaser->transform()->position().magnitude(), 2.5f, 0.1f) << "5 units a second";
+  tw.StepSeconds(1);
+  EXPECT_EQ(chaser->transform()->position().xy(), engine::Vec2(3, 4)) << "lands on it";
+  EXPECT_EQ(move->targetEntity.get(), prey);
+}
+
 TEST_F(Effects, ABulletStrikesEveryMonsterOnItsWayOncePerContact) {
   std::vector<TestMonster*> line = {Monster({2, 0}), Monster({4, 0}), Monster({6, 0})};
   TestMonster* aside = Monster({4, 3});

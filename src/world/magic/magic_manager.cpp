@@ -186,8 +186,9 @@ void MagicManager::UseMagic(LivingEntity* caster, int magicId) {
       if (go->CompareTag("Player") && shooter && caster->attackType == AttackType::Bow) {
         // The rest of the burst is dropped once the companion is dismissed or dead.
         engine::Ref<LivingEntity> companion = caster;
-        auto shoot = [companion, shooter] {
-          if (engine::IsAlive(companion)) shooter->MultiShot();
+        auto shoot = [companion] {
+          if (LivingEntity* c = companion.get(); engine::IsAlive(c))
+            if (IMultiShot* s = MultiShotOf(c->gameObject())) s->MultiShot();
         };
         auto stillThere = [companion] { return engine::IsAlive(companion) && !companion->dead(); };
         StartCoroutine(MultiAttackRoutine(p->AttackNumber, p->AttackInterval, shoot, stillThere));

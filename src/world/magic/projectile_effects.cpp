@@ -201,6 +201,12 @@ void OrbitalDamage::InitOrbitalDamage(engine::GameObject* center, float newDurat
   orbitSpeed = newSpeed;
   damage = newDamage;
   damageType = newDamageType;
+  // On the circle at once: made at the manager's place, the trigger would
+  // otherwise strike what stands there in the first physics step.
+  if (engine::IsAlive(orbitingObject.get())) {
+    orbitPosition = CalculateOrbitPosition();
+    transform()->SetPosition({orbitPosition.x, orbitPosition.y, 0});
+  }
   MakeVisual(particle, transform());
   PlayCastSound(damageType);
   engine::Destroy(gameObject(), duration);
