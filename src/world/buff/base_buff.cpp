@@ -1,6 +1,7 @@
 #include "world/buff/base_buff.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "data/database_manager.h"
 #include "engine/log.h"
@@ -57,14 +58,12 @@ engine::Routine BaseBuff::Activation() {
   const bool permanent = duration < 0;
   // The first tick writes; later ones once a second of game time has passed
   // since the last write, whatever the frame rate.
-  double lastWrite = -kWriteInterval;
-  bool written = false;
+  std::optional<double> lastWrite;
   while (currentTime > 0) {
     currentTime -= 0.1f;
     if (auto* label = timeText.get()) label->text = engine::MinutesSecondsText(currentTime);
     const double now = engine::Time::time();
-    if (!written || now >= lastWrite + kWriteInterval) {
-      written = true;
+    if (!lastWrite || now >= *lastWrite + kWriteInterval) {
       lastWrite = now;
       if (DatabaseManager* db = DatabaseManager::instance()) {
         for (BuffData& record : db->localData.buffData)

@@ -3,8 +3,8 @@
 #include "data/database_manager.h"
 #include "engine/log.h"
 #include "engine/singleton.h"
-#include "world/buff/base_buff.h"
 #include "world/actors/player.h"
+#include "world/buff/base_buff.h"
 #include "world/main_scene.h"
 
 engine::Ref<PlayerBuff> PlayerBuff::m_instance;
