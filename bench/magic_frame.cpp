@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "data/database_manager.h"
 #include "engine/clock.h"
@@ -91,27 +92,32 @@ void BM_BusyMagicFrame(benchmark::State& state) {
   }
   auto* caster = f.world.CreateGameObject("Caster")->AddComponent<Enemy>();
   int spawned = 0;
-  auto topUpShots = [&] {
-    for (int n = static_cast<int>(FindObjectsOfType<Bullet>().size()); n < 200; ++n, ++spawned) {
+  auto topUpShots = [&](int cap) {
+    for (int n = static_cast<int>(FindObjectsOfType<Bullet>().size()); n < cap; ++n, ++spawned) {
       const float a = static_cast<float>(spawned) * 2.39996f;  // spread the shots around the field
       caster->transform()->SetPosition({8 * std::cos(a), 8 * std::sin(a)});
       magic->CreateBulletMagic("MagicArrow", caster, Vec3{-std::cos(a), -std::sin(a), 0}, 6, 1, DamageType::Normal);
     }
   };
-  for (int i = 0; i < 30; ++i) {
-    topUpShots();
+  // Shots come a few a frame, as casts do, so they do not all end in one frame.
+  for (int i = 1; i <= 200; ++i) {
+    topUpShots(std::min(200, i * 200 / 180));
     f.Step();
   }
   double maxMs = 0, totalMs = 0;
   long long frames = 0;
+  std::vector<double> times;
   for (auto _ : state) {
-    topUpShots();
+    topUpShots(200);
     const double ms = f.Step();
     maxMs = std::max(maxMs, ms);
     totalMs += ms;
     ++frames;
+    times.push_back(ms);
   }
   Report(state, maxMs, totalMs, frames);
+  std::sort(times.begin(), times.end());
+  if (!times.empty()) state.counters["p99_frame_ms"] = times[times.size() * 99 / 100];
   state.counters["shots"] = static_cast<double>(FindObjectsOfType<Bullet>().size());
   state.SetLabel("time = one frame");
 }
