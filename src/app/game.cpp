@@ -10,6 +10,8 @@
 #include "platform/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/settings.h"
+#include "items/item_templates.h"
+#include "ui/item_ui_templates.h"
 #include "ui/ui_templates.h"
 #include "world/buff/buff_templates.h"
 #include "world/magic/magic_templates.h"
@@ -30,6 +32,8 @@ std::string StartSceneName() { return kStartSceneName; }
 
 void RegisterGame(engine::World& world) {
   RegisterUiTemplates(world);
+  RegisterItemUiTemplates(world);
+  RegisterItemTemplates(world);
   RegisterWorldScenes(world);
   RegisterBuffTemplates(world);
   RegisterMagicTemplates(world);
