@@ -77,11 +77,12 @@ TEST_F(Collection, FusionDrawsTheTierAndPicksABookOrChangesNothing) {
       if (k.Name == "FusionMagicCount") k.Value = c.count;
     tw.random().Clear();
     for (int d : c.draws) tw.random().PushInt(d);
+    tw.random().PushInt(50);  // left alone unless the fusion draws more than it should
     tw.ClearLogs();
     EXPECT_EQ(MagicManager::Instance()->FusionMagic(c.magic), c.result) << c.magic << " " << c.number;
     EXPECT_EQ(Number(c.magic), c.numberAfter);
     EXPECT_EQ(BooksInBag(), c.result > 0 ? 1 : 0);
-    EXPECT_EQ(tw.random().pendingInts(), 0u) << "every scripted draw used, none more";
+    EXPECT_EQ(tw.random().pendingInts(), 1u) << "exactly the draws listed";
     if (*c.logged) EXPECT_TRUE(tw.Logged(c.logged)) << c.logged;
   }
 }
@@ -134,13 +135,14 @@ TEST_F(Procs, OneDrawPerBlowStrictlyBelowTheChance) {
     const int blowsBefore = target->hits();
     tw.random().Clear();
     tw.random().PushFloat(c.draw);
+    tw.random().PushFloat(0.0f);  // would proc anything: left alone unless a second chance is drawn
     tw.random().PushInt(0);
     MagicManager::Instance()->GearMagicActivation(player, Weapon(c.weapon, c.enchant), target);
     EXPECT_EQ(player->health() - 50, c.healthGain) << c.weapon << " " << c.draw;
     EXPECT_EQ(player->mana() - 50, c.manaGain) << c.weapon << " " << c.draw;
     ASSERT_EQ(target->hits() - blowsBefore, c.strikes) << c.weapon << " " << c.draw;
     if (c.strikes) EXPECT_EQ(target->blows.back().damage, 7 + c.enchant + 2) << "Attack + Enchant + magic bonus";
-    EXPECT_EQ(tw.random().pendingFloats(), 0u) << "the chance is drawn once";
+    EXPECT_EQ(tw.random().pendingFloats(), 1u) << "the chance is drawn once";
   }
 }
 
