@@ -156,7 +156,7 @@ void BM_TenBuffsForAMinute(benchmark::State& state) {
   platform::Settings::Open(dir.str());
   platform::OfflineHttpClient offline;
   platform::SetDefaultHttpClient(&offline);
-  double maxMs = 0, totalMs = 0;
+  double maxMs = 0, totalMs = 0, maxWithoutFlush = 0;
   long long frames = 0, buffsAtEnd = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -179,6 +179,9 @@ void BM_TenBuffsForAMinute(benchmark::State& state) {
       maxMs = std::max(maxMs, ms);
       totalMs += ms;
       ++frames;
+      // The data manager's durability flush (every 3 s) is not the buffs' cost: kept apart.
+      const double sinceFlush = std::fmod(f.world.time(), DatabaseManager::SaveFlushInterval);
+      if (sinceFlush > 2 * kFrame) maxWithoutFlush = std::max(maxWithoutFlush, ms);
     }
     state.PauseTiming();
     buffsAtEnd += static_cast<long long>(PlayerBuff::instance()->onBuff.size());
@@ -186,6 +189,7 @@ void BM_TenBuffsForAMinute(benchmark::State& state) {
   }
   platform::SetDefaultHttpClient(nullptr);
   Report(state, maxMs, totalMs, frames);
+  state.counters["max_frame_without_flush_ms"] = maxWithoutFlush;
   state.counters["buffs_active_at_end"] = static_cast<double>(buffsAtEnd) / static_cast<double>(state.iterations());
   state.SetLabel("time = 60 s of play at 60 frames a second");
 }
