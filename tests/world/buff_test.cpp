@@ -196,6 +196,20 @@ TEST_F(Buffs, ABuffComesBackWithTheSecondsLastWritten) {
   EXPECT_EQ(Countdown(First(buffs)), "00:19");
 }
 
+TEST_F(Buffs, APermanentBuffComesBackPermanent) {
+  Create("HeavyStep1", -1);
+  tw.StepSeconds(5);
+  const BuffData saved = SavedRecords().at(0);
+  EXPECT_EQ(saved.Duration, -1);
+  First(buffs)->DeActivation();
+  tw.Step();
+  bar->CreateBuff(saved.Id, "HeavyStep1", static_cast<float>(saved.Duration), nullptr);
+  tw.StepSeconds(5);
+  ASSERT_NE(buffs->FindBuff("HeavyStep1"), nullptr);
+  EXPECT_EQ(Countdown(First(buffs)), "--");
+  EXPECT_EQ(SavedRecords().at(0).Duration, -1);
+}
+
 TEST_F(Buffs, FreshShapeAndCompanionBuffsTakeTheSelectedOneRestoredOnesTheCurrent) {
   struct Case {
     const char* type;
