@@ -52,7 +52,7 @@ struct Field {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     for (int i = 0; i < count; ++i) {
       auto* go = world.CreateGameObject("Monster");
-      go->tag = "Enemy";
+      go->SetTag("Enemy");
       go->transform()->SetPosition({(i % side - (side - 1) / 2.0f) * spacing, (i / side - (side - 1) / 2.0f) * spacing});
       go->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);
       go->AddComponent<CircleCollider2D>()->SetRadius(0.4f);
@@ -164,7 +164,7 @@ void BM_TenBuffsForAMinute(benchmark::State& state) {
     RegisterBuffTemplates(f.world);
     auto* db = f.world.CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
     auto* hero = f.world.CreateGameObject("Player");
-    hero->tag = "Player";
+    hero->SetTag("Player");
     hero->AddComponent<PlayerBuff>();
     BuffManager* bar = BuildBuffBar(CreateCanvas("HUD")->transform());
     f.Step();

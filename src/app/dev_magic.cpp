@@ -162,7 +162,7 @@ void BuildDevMagicScene() {
 
   // The hero at the centre, the monsters in a ring around it.
   GameObject* heroObject = Body("Player", "Sprites/Body/ShapeChange/Default/Hero", {0, -0.5f}, true);
-  heroObject->tag = "Player";
+  heroObject->SetTag("Player");
   auto* hero = heroObject->AddComponent<DevHero>();
   hero->startMana = 1000;
   hero->mana(1000);
@@ -173,7 +173,7 @@ void BuildDevMagicScene() {
     const float r = i % 2 == 0 ? 2.4f : 4.2f;
     const Vec2 at{r * std::cos(a), r * std::sin(a) * 0.8f - 0.5f};
     GameObject* m = Body("Monster" + std::to_string(i + 1), kMonsterSheets[i % 3], at, at.x < 0);
-    m->tag = "Enemy";
+    m->SetTag("Enemy");
     m->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);
     m->AddComponent<CircleCollider2D>()->SetRadius(0.45f);
     auto* monster = m->AddComponent<DevMonster>();
@@ -183,7 +183,7 @@ void BuildDevMagicScene() {
   }
 
   auto* camObj = w.CreateGameObject("Main Camera");
-  camObj->tag = "MainCamera";
+  camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();
   cam->pixelsPerUnit = 32;
   // The field left of the buttons.

@@ -272,7 +272,7 @@ class Healing : public MagicCast {
   void SetUp() override {
     MagicCast::SetUp();
     auto* go = tw.world().CreateGameObject("Companion");
-    go->tag = "Player";
+    go->SetTag("Player");
     companion = go->AddComponent<TestCompanion>();
     scene->playerParty.push_back(companion);
     db->MagicHeals.Entities.push_back({"HealingLight", "One", 10});
@@ -322,7 +322,7 @@ class MultiAttack : public MagicCast {
  protected:
   TestCompanion* Companion(AttackType type, const char* tag = "Player") {
     auto* go = tw.world().CreateGameObject("Companion");
-    go->tag = tag;
+    go->SetTag(tag);
     auto* c = go->AddComponent<TestCompanion>();
     c->attackType = type;
     c->mana(50);

@@ -280,10 +280,10 @@ TEST_F(Effects, WavesStartInALineTravelAndStrikeOncePerInterval) {
 TEST_F(Effects, OnlyEnemyActorsAreStruckEachOncePerQuery) {
   TestMonster* twoColliders = Monster({0.5f, 0});
   auto* part = tw.world().CreateGameObject("Feet", twoColliders->transform());
-  part->tag = "Enemy";
+  part->SetTag("Enemy");
   part->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
   auto* prop = tw.world().CreateGameObject("Scarecrow");  // tagged, but no actor
-  prop->tag = "Enemy";
+  prop->SetTag("Enemy");
   prop->AddComponent<engine::CircleCollider2D>()->SetRadius(0.5f);
   TestMonster* friendly = Monster({-0.5f, 0}, 0.4f, "Player");
   Magic()->CreateDamageCircle("FlameBurst", {0, 0, 0}, 2, 18, DamageType::Fire);

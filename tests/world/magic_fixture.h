@@ -73,7 +73,7 @@ class MagicWorld : public ::testing::Test {
     db->MagicBuffs.Entities[6].MoveSpeed = -10;
     db->MagicBuffs.Entities[7].Armor = 5;
     hero = w.CreateGameObject("Player");
-    hero->tag = "Player";
+    hero->SetTag("Player");
     player = hero->AddComponent<Player>();
     buffs = hero->AddComponent<PlayerBuff>();
     canvas = engine::CreateCanvas("Canvas");
@@ -163,7 +163,7 @@ class MagicCast : public MagicWorld {
 
   TestMonster* Monster(engine::Vec2 at, float radius = 0.4f, const char* tag = "Enemy") {
     auto* go = tw.world().CreateGameObject("Monster" + std::to_string(++monsterCount_));
-    go->tag = tag;
+    go->SetTag(tag);
     go->transform()->SetPosition(at);
     go->AddComponent<engine::Rigidbody2D>();
     go->AddComponent<engine::CircleCollider2D>()->SetRadius(radius);
