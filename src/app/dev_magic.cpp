@@ -20,6 +20,7 @@
 #include "world/buff/player_buff.h"
 #include "world/game_manager.h"
 #include "world/magic/magic_manager.h"
+#include "world/vfx/vfx_manager.h"
 
 using namespace engine;
 
@@ -32,38 +33,11 @@ constexpr const char* kMonsterSheets[] = {"Sprites/Body/Monster/Velkit/Goblin", 
 // The buffs the main scene gives by itself (town, carried weight, broken weapon).
 constexpr const char* kEnvironmentBuffs[] = {"TownBuff", "HeavyStep1", "WeaponBreak"};
 
-// A number that rises and fades over a struck monster.
-class DevDamageNumber : public Component {
- public:
-  void Update() override {
-    age_ += Time::deltaTime();
-    transform()->Translate({0, 0.8f * Time::deltaTime(), 0});
-    if (auto* t = GetComponentInChildren<Text>()) t->color.a = std::clamp(1.2f - age_, 0.f, 1.f);
-    if (age_ >= 1.2f) Destroy(gameObject());
-  }
-
- private:
-  float age_ = 0;
-};
-
-void ShowNumber(Vec3 at, int damage) {
-  Canvas* c = CreateCanvas("DamageNumber", Canvas::RenderMode::WorldSpace);
-  c->transform()->SetPosition(at);
-  RectOf(c)->sizeDelta = {40, 16};
-  auto* label = CreateUIObject("Text", c->transform());
-  RectOf(label)->Stretch();
-  auto* t = label->AddComponent<Text>();
-  t->text = std::to_string(damage);
-  t->alignment = TextAnchor::MiddleCenter;
-  t->color = {1, 0.85f, 0.3f, 1};
-  c->gameObject()->AddComponent<DevDamageNumber>();
-}
-
 // A monster that cannot die here and shows each blow's number.
 class DevMonster : public LivingEntity {
  public:
   void OnDamage(int damage, Vec3 hitPoint, Vec3 hitNormal) override {
-    ShowNumber(transform()->position() + Vec3{0, 1.6f, 0}, damage);
+    if (VFXManager* vfx = VFXManager::Instance()) vfx->ShowEnemyDamageText(damage, transform()->position());
     LivingEntity::OnDamage(damage, hitPoint, hitNormal);
     health(startHealth);
   }

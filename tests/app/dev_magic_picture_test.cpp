@@ -80,8 +80,8 @@ TEST_F(MagicPictures, IceThornsRing) {
 
 TEST_F(MagicPictures, FlameBurstNumbers) {
   Press("CastFlameBurst");
-  tw.StepSeconds(0.3);
-  EXPECT_GE(Count("DamageNumber"), 6) << "the inner ring is inside the burst";
+  tw.StepSeconds(0.1);  // the numbers live 0.4 s
+  EXPECT_GE(Count("EnemyDamageText"), 6) << "the inner ring is inside the burst";
   Picture("flameburst");
 }
 

@@ -16,6 +16,8 @@ void EffectFlipbook::Update() {
   renderer->sprite = frames[index];
 }
 
+void KeepUpright::Start() { transform()->SetRotation(0); }
+
 engine::GameObject* CreateEffectVisual(const std::string& name, engine::Transform* parent, const std::string& sheet,
                                        float scale, float fps, bool loop) {
   engine::GameObject* go = engine::World::Current().CreateGameObject(name, parent);

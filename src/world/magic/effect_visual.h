@@ -22,6 +22,12 @@ class EffectFlipbook : public engine::Component {
   float time_ = 0;
 };
 
+// Lies flat whatever its parent's turn (a mark on the ground under a turned burst).
+class KeepUpright : public engine::Component {
+ public:
+  void Start() override;
+};
+
 // Drawing order of magic effects: above the ground (0) and the actors (1).
 inline constexpr int kEffectSortingLayer = 2;
 

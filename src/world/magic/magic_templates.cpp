@@ -3,6 +3,7 @@
 #include "data/tables.h"
 #include "engine/effects/particle_system.h"
 #include "engine/physics/physics.h"
+#include "engine/render/sprite.h"
 #include "engine/world.h"
 #include "world/magic/area_effects.h"
 #include "world/magic/effect_visual.h"
@@ -41,9 +42,19 @@ engine::TemplateBuilder Sheet(const std::string& name, const std::string& sheet,
   };
 }
 
+// A mark on the ground: drawn with the ground, under the actors.
+GameObject* GroundMark(const std::string& name, Transform* parent, float scale) {
+  GameObject* go = CreateEffectVisual(name, parent, "Crater", scale, 4, false);
+  auto* renderer = go->GetComponent<engine::SpriteRenderer>();
+  renderer->sortingLayer = 0;
+  renderer->sortByY = false;
+  go->AddComponent<KeepUpright>();
+  return go;
+}
+
 GameObject* FlameRing(Transform* parent) {
   GameObject* root = Root("FlameRing", parent);
-  CreateEffectVisual("Scorch", root->transform(), "Crater", 2.5f, 8);
+  GroundMark("Scorch", root->transform(), 2);
   constexpr int kFlames = 10;
   for (int i = 0; i < kFlames; ++i) {
     GameObject* flame = CreateEffectVisual("Flame", root->transform(), "Fire", 1.2f, 10 + i % 3);
@@ -74,7 +85,7 @@ GameObject* FireballFlight(Transform* parent) {
 
 GameObject* FireImpact(Transform* parent) {
   GameObject* root = Root("FireImpact", parent);
-  CreateEffectVisual("Crater", root->transform(), "Crater", 2, 6, false);
+  GroundMark("Crater", root->transform(), 1.5f);
   GameObject* flash = CreateEffectVisual("Flash", root->transform(), "HitFlash", 2.5f, 12, false);
   flash->transform()->SetLocalPosition({0, 0.3f, 0});
   engine::ParticleSystem* sparks = AddEffectParticles(root, "Spark", {1, 0.7f, 0.2f, 1}, 0, 0.6f, 0.6f);
