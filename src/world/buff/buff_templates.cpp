@@ -14,6 +14,7 @@ namespace {
 
 constexpr engine::Vec2 kCell{40, 36};
 constexpr const char* kSlotFolder = "Sprites/Icons/Slot/";
+constexpr int kColumns = 7;  // icons side by side between the left and right columns
 
 GameObject* BuildBuffIcon(Transform* parent) {
   GameObject* root = engine::CreateUIObject("BuffIcon", parent);
@@ -54,10 +55,11 @@ void RegisterBuffTemplates(engine::World& world) { world.RegisterTemplate(BuffMa
 
 BuffManager* BuildBuffBar(Transform* hud) {
   GameObject* bar = engine::CreateUIObject("BuffBar", hud);
-  // Under the status block (bars and level) at the top left.
-  RectOf(bar)->Place({0, 1}, {4, -66}, {10 * (kCell.x + 2), kCell.y});
+  // Top centre, under the map's name and the dungeon timer: the left column
+  // holds the bars and the trackers, the right one the purse and the menu.
+  RectOf(bar)->Place({0.5f, 1}, {0, -56}, {kColumns * (kCell.x + 4), kCell.y});
   auto* row = bar->AddComponent<engine::HorizontalLayoutGroup>();
-  row->spacing = 2;
-  row->childAlignment = engine::TextAnchor::UpperLeft;
+  row->spacing = 4;
+  row->childAlignment = engine::TextAnchor::UpperCenter;
   return bar->AddComponent<BuffManager>();
 }

@@ -11,6 +11,6 @@ class BuffManager;
 // buff's sprite) and "timeText" (the countdown), and a button on the cell.
 void RegisterBuffTemplates(engine::World& world);
 
-// The buff bar: a row "BuffBar" of icons from left to right, placed under the
-// HUD's status block (top left of `hud`), carrying the BuffManager.
+// The buff bar: a row "BuffBar" of icons in creation order, centred at the top
+// of `hud` under the map's name and the dungeon timer, carrying the BuffManager.
 BuffManager* BuildBuffBar(engine::Transform* hud);
