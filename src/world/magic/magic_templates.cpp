@@ -32,14 +32,9 @@ void AddTrigger(GameObject* go, float radius) {
   trigger->SetIsTrigger(true);
 }
 
-// A visual template: one sheet, or several pieces around a centre.
-engine::TemplateBuilder Sheet(const std::string& name, const std::string& sheet, float scale, float fps = 12,
-                              float rotation = 0) {
-  return [=](Transform* parent) {
-    GameObject* go = CreateEffectVisual(name, parent, sheet, scale, fps);
-    go->transform()->SetLocalRotation(rotation);
-    return go;
-  };
+// A visual template of one effect sheet.
+engine::TemplateBuilder Sheet(const std::string& name, const std::string& sheet, float scale, float fps = 12) {
+  return [=](Transform* parent) { return CreateEffectVisual(name, parent, sheet, scale, fps); };
 }
 
 // A mark on the ground: drawn with the ground, under the actors.
@@ -106,8 +101,9 @@ engine::TemplateBuilder Shot(const std::string& name, const std::string& visual,
   };
 }
 
+// An effect object: its component with the template path (or name) it makes its pieces from.
 template <class Effect>
-engine::TemplateBuilder Effect1(const std::string& name, std::string Effect::*field, const std::string& value) {
+engine::TemplateBuilder WithEffect(const std::string& name, std::string Effect::*field, const std::string& value) {
   return [=](Transform* parent) {
     GameObject* go = Root(name, parent);
     go->AddComponent<Effect>()->*field = value;
@@ -154,23 +150,23 @@ void RegisterMagicTemplates(World& world) {
 
   // One per effect magic of the sample pack, and the strikes.
   reg(kFolder + "MagicArrow", Shot("MagicArrow", "MagicOrb", 0.3f));
-  reg(kFolder + "IceThorns", Effect1("IceThorns", &BulletThone::bulletPrefab, kShot + "IceThorn"));
-  reg(kFolder + "WindBlades", Effect1("WindBlades", &BulletWave::bulletPrefab, kShot + "WindBlade"));
-  reg(kFolder + "FlameBurst", Effect1("FlameBurst", &DamageCircle::particle, kVisual + "FlameRing"));
+  reg(kFolder + "IceThorns", WithEffect("IceThorns", &BulletThone::bulletPrefab, kShot + "IceThorn"));
+  reg(kFolder + "WindBlades", WithEffect("WindBlades", &BulletWave::bulletPrefab, kShot + "WindBlade"));
+  reg(kFolder + "FlameBurst", WithEffect("FlameBurst", &DamageCircle::particle, kVisual + "FlameRing"));
   for (const char* strike : {"ThunderBolt", "LightningStrike", "LightningWeapon"})
-    reg(kFolder + strike, Effect1(strike, &SingleDamage::particle, kVisual + "Bolt"));
-  reg(kFolder + "PoisonCloud", Effect1("PoisonCloud", &DotDamageCircle::particle, kVisual + "PoisonMist"));
+    reg(kFolder + strike, WithEffect(strike, &SingleDamage::particle, kVisual + "Bolt"));
+  reg(kFolder + "PoisonCloud", WithEffect("PoisonCloud", &DotDamageCircle::particle, kVisual + "PoisonMist"));
   reg(kFolder + "FireMeteor", FallingFireball("FireMeteor"));
   reg(kFolder + "MeteorShowerFireball", FallingFireball("MeteorShowerFireball"));
-  reg(kFolder + "ThunderStorm", Effect1("ThunderStorm", &MultiDamageCircle::particle, kVisual + "Bolt"));
+  reg(kFolder + "ThunderStorm", WithEffect("ThunderStorm", &MultiDamageCircle::particle, kVisual + "Bolt"));
   reg(kFolder + "FrostOrbit", [](Transform* parent) {
     GameObject* go = Root("FrostOrbit", parent);
     AddTrigger(go, 0.5f);
     go->AddComponent<OrbitalDamage>()->particle = kVisual + "FrostOrb";
     return go;
   });
-  reg(kFolder + "FrostWave", Effect1("FrostWave", &WaveDotDamageCircle::prefab, kVisual + "FrostCrest"));
-  reg(kFolder + "MeteorShower", Effect1("MeteorShower", &MultiFireball::fireball, std::string("MeteorShowerFireball")));
+  reg(kFolder + "FrostWave", WithEffect("FrostWave", &WaveDotDamageCircle::prefab, kVisual + "FrostCrest"));
+  reg(kFolder + "MeteorShower", WithEffect("MeteorShower", &MultiFireball::fireball, std::string("MeteorShowerFireball")));
 }
 
 std::vector<std::string> CheckMagicTemplates(const MasterTables& tables, const World& world) {
