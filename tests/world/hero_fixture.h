@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/database_manager.h"
+#include "data/record_json.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/numbers.h"
 #include "engine/random.h"
+#include "engine/ui/ui.h"
 #include "engine/world.h"
 #include "platform/data_folder.h"
 #include "platform/faulty_files.h"
@@ -21,11 +24,14 @@
 #include "ui/audio_manager.h"
 #include "world/actors/enemy.h"
 #include "world/actors/player.h"
-#include "world/scenes.h"
 #include "world/buff/base_buff.h"
+#include "world/buff/buff_manager.h"
+#include "world/buff/buff_templates.h"
 #include "world/buff/player_buff.h"
 #include "world/game_manager.h"
+#include "world/magic/magic_templates.h"
 #include "world/main_scene.h"
+#include "world/scenes.h"
 
 namespace hero_test {
 
@@ -66,11 +72,32 @@ inline SDL_Event Key(SDL_Scancode sc, bool down) {
   return e;
 }
 
+// The disk, with every write kept in order (file name and bytes).
+class RecordingDisk : public platform::DiskFiles {
+ public:
+  std::vector<std::pair<std::string, std::string>> writes;
+  platform::IoResult Write(const std::string& path, std::string_view bytes) override {
+    Keep(path, bytes);
+    return DiskFiles::Write(path, bytes);
+  }
+  platform::IoResult Overwrite(const std::string& path, std::string_view bytes) override {
+    Keep(path, bytes);
+    return DiskFiles::Overwrite(path, bytes);
+  }
+
+ private:
+  void Keep(const std::string& path, std::string_view bytes) {
+    writes.emplace_back(std::filesystem::path(path).filename().string(), std::string(bytes));
+  }
+};
+
 // A headless world with the data manager over the fixture pack, the game
-// manager (play running), the sound recorder and the hero's templates.
+// manager (play running), the sound recorder, the game's templates and the
+// HUD's buff bar.
 struct HeroWorld {
   platform::TempFolder dir;
-  std::shared_ptr<platform::FaultyFiles> files = std::make_shared<platform::FaultyFiles>();
+  std::shared_ptr<RecordingDisk> disk = std::make_shared<RecordingDisk>();
+  std::shared_ptr<platform::FaultyFiles> files = std::make_shared<platform::FaultyFiles>(disk);
   platform::ScopedFiles useFiles{files};
   testing_support::TestWorld tw;
   DatabaseManager* db = nullptr;
@@ -93,6 +120,8 @@ struct HeroWorld {
     tw.Step();
     db->userData = UserData(0, 0, 1, 0, "");
     RegisterWorldScenes(tw.world());  // the hero, bodies, backgrounds and effects
+    RegisterBuffTemplates(tw.world());
+    RegisterMagicTemplates(tw.world());
     gm->isGameActive = true;
     ForgetFileSteps();
     tw.ClearLogs();
@@ -125,7 +154,28 @@ struct HeroWorld {
     e->level = level;
     return e;
   }
-  // A buff as the buff bar would list it.
+  // The HUD's buff bar, for buffs made the game's way.
+  BuffManager* Bar() {
+    if (!bar_) bar_ = BuildBuffBar(engine::CreateCanvas("HUD")->transform());
+    return bar_.get();
+  }
+  // A buff of a MagicBuffs row, made by the bar.
+  void Create(const std::string& type, float duration) {
+    const MagicBuffEntity* row = FindByStringId(db->MagicBuffs.Entities, type);
+    ASSERT_NE(row, nullptr) << type;
+    Bar()->CreateBuff(row->Id, type, duration, nullptr);
+  }
+  // The buff records of every device save written since set-up, in order.
+  std::vector<std::vector<BuffData>> DeviceSaves() const {
+    std::vector<std::vector<BuffData>> out;
+    for (const auto& [name, bytes] : disk->writes) {
+      if (name.rfind("LocalData.txt", 0) != 0) continue;
+      LocalData saved;
+      if (FromJson(bytes.substr(0, bytes.find('\n')), saved)) out.push_back(saved.buffData);
+    }
+    return out;
+  }
+  // A stand-in buff that only lists itself (it counts nothing down).
   BaseBuff* Buff(Player* p, const std::string& type) {
     auto* b = tw.world().CreateGameObject(type)->AddComponent<BaseBuff>();
     b->type = type;
@@ -146,7 +196,10 @@ struct HeroWorld {
     return n;
   }
   // Counting of file writes starts again from here.
-  void ForgetFileSteps() { stepsSeen_ = files->steps().size(); }
+  void ForgetFileSteps() {
+    stepsSeen_ = files->steps().size();
+    disk->writes.clear();
+  }
   // Main-save and device-save writes since set-up (or the last ForgetFileSteps).
   int Saves() const { return Writes("Write UserData.txt.tmp"); }
   int LocalSaves() const { return Writes("Write LocalData.txt.tmp"); }
@@ -164,6 +217,7 @@ struct HeroWorld {
 
  private:
   size_t stepsSeen_ = 0;
+  engine::Ref<BuffManager> bar_;
 };
 
 }  // namespace hero_test
