@@ -59,7 +59,9 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& te
                : w[2] == "up" ? ScriptedInput::Kind::MouseUp
                               : ScriptedInput::Kind::MouseMove;
       double x = 0, y = 0;
-      if (!Number(w[3], x) || !Number(w[4], y)) return fail("a mouse event needs two numbers");
+      if (!Number(w[3], x) || !Number(w[4], y) || !std::isfinite(static_cast<float>(x)) ||
+          !std::isfinite(static_cast<float>(y)))
+        return fail("a mouse event needs two numbers");
       e.x = static_cast<float>(x);
       e.y = static_cast<float>(y);
     } else {

@@ -43,14 +43,15 @@ TEST(InputScript, LinesParseInTimeOrderAndBadLinesAreNamed) {
     const char* text;
     const char* error;
   };
-  for (const Case& c : {Case{"1 key down Rihgt", "input line 1: no key named 'Rihgt'"},
-                        Case{"\nsoon key down Right", "input line 2: 'soon' is no time in seconds"},
-                        Case{"-1 key down Right", "input line 1: '-1' is no time in seconds"},
-                        Case{"nan key down Right", "input line 1: 'nan' is no time in seconds"},
-                        Case{"1 mouse down 3", "input line 1: expected"},
-                        Case{"1 mouse down x 3", "input line 1: a mouse event needs two numbers"},
-                        Case{"1 key press Right", "input line 1: expected"},
-                        Case{"scene", "input line 1: expected 'scene <Name>'"}}) {
+  for (const Case& c :
+       {Case{"1 key down Rihgt", "input line 1: no key named 'Rihgt'"},
+        Case{"\nsoon key down Right", "input line 2: 'soon' is no time in seconds"},
+        Case{"-1 key down Right", "input line 1: '-1' is no time in seconds"},
+        Case{"nan key down Right", "input line 1: 'nan' is no time in seconds"},
+        Case{"1 mouse down 3", "input line 1: expected"},
+        Case{"1 mouse down x 3", "input line 1: a mouse event needs two numbers"},
+        Case{"1 mouse down 1e300 3", "input line 1: a mouse event needs two numbers"},
+        Case{"1 key press Right", "input line 1: expected"}, Case{"scene", "input line 1: expected 'scene <Name>'"}}) {
     EXPECT_FALSE(ParseInputScript(c.text, error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
