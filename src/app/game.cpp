@@ -5,6 +5,7 @@
 #include "platform/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/settings.h"
+#include "progression/progression_templates.h"
 #include "ui/ui_templates.h"
 #include "world/scenes.h"
 
@@ -13,6 +14,7 @@ std::string StartSceneName() { return kStartSceneName; }
 void RegisterGame(engine::World& world) {
   RegisterUiTemplates(world);
   RegisterWorldScenes(world);
+  RegisterProgressionTemplates(world);
 }
 
 std::string InitPlatform(const std::string& dataDirFromCli, std::string* error) {

@@ -6,6 +6,7 @@
 #include "ui/popups/notification_popup.h"
 #include "ui/popups/popup_templates.h"
 #include "ui/popups/select_popup.h"
+#include "ui/popups/toast_quest_accept.h"
 
 void RegisterUiTemplates(engine::World& world) {
   auto& popups = PopupRegistry::Of(world);
@@ -13,4 +14,5 @@ void RegisterUiTemplates(engine::World& world) {
   popups.Register(popup_slots::Select, BuildSelectPopup, &SelectPopup::InitSelectPopup);
   popups.Register<NetworkErrorPopup>(popup_slots::NetworkError, BuildNetworkErrorPopup);
   popups.Register<DeadPopup>(popup_slots::Dead, BuildDeadPopup);
+  RegisterToastQuestAccept(world);
 }

@@ -6,5 +6,5 @@ class World;
 
 // Registers the windows of this folder with the world's popup registry (their
 // templates go under "Prefabs/UI/Popups/<Name>"): NotificationPopup,
-// SelectPopup, NetworkErrorPopup, DeadPopup.
+// SelectPopup, NetworkErrorPopup, DeadPopup, ToastQuestAccept.
 void RegisterUiTemplates(engine::World& world);

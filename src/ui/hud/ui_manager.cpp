@@ -6,6 +6,8 @@
 #include "engine/singleton.h"
 #include "engine/ui/ui.h"
 #include "engine/world.h"
+#include "progression/quest_manager.h"
+#include "progression/quest_navigation_ui.h"
 
 engine::Ref<UIManager> UIManager::m_instance;
 
@@ -61,11 +63,22 @@ void UIManager::UpdateMapInfo() {}
 void UIManager::UpdateGold() {}
 void UIManager::UpdateGem() {}
 void UIManager::UpdateActionButton(ActionButtonType) {}
-void UIManager::UpdateQuestNavigationUI() {}
 void UIManager::UpdateMissionInfoUI() {}
 void UIManager::CreateItemLog(int, int) {}
 void UIManager::CreateGoldLog(int) {}
 void UIManager::CreateGemLog(int) {}
+
+void UIManager::UpdateQuestNavigationUI() {
+  engine::GameObject* tracker = questNavigation.get();
+  if (!tracker) return;
+  const std::vector<int>& inProgress = QuestManager::Instance()->inProgressQuest;
+  if (inProgress.empty()) {
+    tracker->SetActive(false);
+    return;
+  }
+  tracker->SetActive(true);
+  if (auto* nav = tracker->GetComponent<QuestNavigationUI>()) nav->InitQuestNavigationUI(inProgress.front());
+}
 
 void UIManager::SetActiveActionButton(bool active) {
   if (auto* b = actionButton.get()) b->SetActive(active);
