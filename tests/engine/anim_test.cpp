@@ -188,6 +188,25 @@ TEST_F(AnimatorTest, SpritesChangeInTheAnimationStepBeforeLateUpdate) {
   EXPECT_EQ(AnimatorControllers::Load("Animations/Dev/Missing"), nullptr);
 }
 
+TEST_F(AnimatorTest, ASkinShowsItsOwnSpritesOfTheControllersFrameNames) {
+  auto folk = AnimatorControllers::Load("Animations/Humanoid/Townsfolk");
+  ASSERT_TRUE(folk);
+  Animator* plain = Make(folk, "Plain");
+  Animator* skinned = Make(folk, "Skinned");
+  skinned->SetSkin("Sprites/Body/NPC/Alchemy");
+  Animator* missing = Make(folk, "Missing");
+  missing->SetSkin("Sprites/Body/NPC/NoSuchSheet");
+  tw.Step();
+  auto shown = [](Animator* a) { return a->GetComponent<SpriteRenderer>()->sprite; };
+  ASSERT_TRUE(shown(skinned));
+  EXPECT_EQ(shown(skinned)->name, "Idle_0");
+  EXPECT_EQ(shown(skinned), Sprites::Find("Sprites/Body/NPC/Alchemy", "Idle_0"));
+  EXPECT_NE(shown(skinned), shown(plain));
+  EXPECT_EQ(shown(missing), shown(plain)) << "a skin without the frame shows the controller's own";
+  tw.StepSeconds(0.5);  // Idle: 2 frames at 2 per second
+  EXPECT_EQ(shown(skinned), Sprites::Find("Sprites/Body/NPC/Alchemy", "Idle_1"));
+}
+
 TEST_F(AnimatorTest, ControllerSwapKeepsMatchingParametersOnly) {
   auto sword = Parse(R"({
     "parameters": [{"name": "Speed", "type": "float"}, {"name": "Attack", "type": "trigger"},

@@ -23,6 +23,7 @@ void Animator::SetController(AnimatorControllerPtr c) {
   AnimatorControllerPtr old = controller_;
   std::vector<Value> oldValues = values_;
   controller_ = std::move(c);
+  skinned_.clear();  // keyed by the old controller's frames
   ResetParameters();
   if (old && controller_)
     for (size_t i = 0; i < controller_->parameters.size(); ++i) {
@@ -207,8 +208,23 @@ void Animator::Apply() {
       r = bindings_[track.target].get();
     }
     shown_[track.target] = idx;
-    if (r) r->sprite = track.frames[idx];
+    if (r) r->sprite = skin_.empty() ? track.frames[idx] : Skinned(track.frames[idx]);
   }
+}
+
+void Animator::SetSkin(const std::string& sheet) {
+  skin_ = sheet;
+  skinned_.clear();
+}
+
+SpritePtr Animator::Skinned(const SpritePtr& frame) {
+  if (!frame) return frame;
+  auto [it, added] = skinned_.try_emplace(frame.get());
+  if (added) {
+    it->second = Sprites::Find(skin_, frame->name);
+    if (!it->second) it->second = frame;
+  }
+  return it->second;
 }
 
 void Animator::Rebind() {

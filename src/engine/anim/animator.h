@@ -1,5 +1,6 @@
 #pragma once
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +56,12 @@ class Animator : public Component {
   std::string currentStateName() const { return GetCurrentAnimatorStateInfo().name; }
   float currentStateLength() const { return GetCurrentAnimatorStateInfo().length; }
 
+  // A sheet whose sprites replace the controller's frames of the same name,
+  // so one controller drives every body of a rig and the body's sheet is its
+  // skin. A frame the skin lacks shows the controller's own. Empty: none.
+  void SetSkin(const std::string& sheet);
+  const std::string& skin() const { return skin_; }
+
   // Looks up the renderers again (after parts were added or replaced).
   void Rebind();
   // One animation step; the animation system calls it every frame.
@@ -76,7 +83,11 @@ class Animator : public Component {
   void Apply();
   int CurrentOrDefault() const;
 
+  SpritePtr Skinned(const SpritePtr& frame);
+
   AnimatorControllerPtr controller_;
+  std::string skin_;
+  std::map<const Sprite*, SpritePtr> skinned_;  // controller frame -> the skin's sprite
   std::vector<Value> values_;
   int state_ = -1;
   float time_ = 0;
