@@ -122,8 +122,17 @@ void QuestManager::CompleteQuest(int questId) {
   DatabaseManager* db = DatabaseManager::instance();
   const QuestEntity quest = *FindQuest(questId);
 
-  // Filled in once the item store can remove by item id: every carried unit of
-  // the quest's drop item goes here.
+  // A delivery takes every carried unit, also those beyond the goal.
+  if (const QuestDropEntity* drop = FindDropRow(quest)) {
+    if (const ItemEntity* item = FindByStringId(db->Items.Entities, drop->DropItem)) {
+      const int itemId = item->Id;
+      ItemManager* items = ItemManager::Instance();
+      if (const int carried = items->GetItemTotalCountInInventory(itemId); carried > 0)
+        items->RemoveItemByItemId(itemId, carried);
+    } else {
+      engine::Log::Error("Quest {}: no item \"{}\" to take back", quest.StringId, drop->DropItem);
+    }
+  }
 
   ReceiveQuestRewards(questId);
   Remove(inProgressQuest, questId);
@@ -256,8 +265,18 @@ void QuestManager::CheckMoveMapQuest(int mapId) {
 
 void QuestManager::CheckQuestEnhancementQuest() { AdvanceQuestCounter(MissionTypeIs("Enhancement")); }
 
-// Least: the recount is filled in once the item store counts by item id.
-void QuestManager::CheckCollectItemQuest() {}
+void QuestManager::CheckCollectItemQuest() {
+  DatabaseManager* db = DatabaseManager::instance();
+  if (!db) return;
+  WalkInProgress([&](const QuestEntity& quest) {
+    const QuestDropEntity* drop = FindDropRow(quest);
+    if (!drop) return;
+    const ItemEntity* item = FindByStringId(db->Items.Entities, drop->DropItem);
+    QuestData* record = FindQuestData(quest.Id);
+    if (!item || !record) return;
+    record->Value = ItemManager::Instance()->GetItemTotalCountInInventory(item->Id);
+  });
+}
 
 int QuestManager::AdvanceQuestCounter(const QuestRule& counts, const QuestRule& completes) {
   int steps = 0;

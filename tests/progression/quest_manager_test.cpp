@@ -249,4 +249,57 @@ TEST_F(QuestBook, TheKillCounterRaisesEveryQuestWithAKillRowButCompletesOnlyKill
   EXPECT_EQ(Record(2).State, 2);
 }
 
+TEST_F(QuestBook, DeliveryFollowsTheCarriedCountAndCompletionTakesEveryUnit) {
+  QuestEntity delivery = Quest(1, "Bones", "Dialog", "Forge", 5);
+  db->Quests.Entities = {delivery, Quest(2, "Plain", "Dialog", "Forge", 0)};
+  QuestDropEntity drop;
+  drop.Quest = "Bones", drop.DropType = "MonsterDrop", drop.DropTarget = "Slime", drop.DropItem = "Bone";
+  db->QuestDrops.Entities = {drop};
+  Give(1, 1);
+  Give(2, 1);
+  quests().InitQuest();
+  struct Case {
+    std::vector<int> stacks;  // Bone entries carried
+    int value;
+  };
+  for (const Case& c : {Case{{3}, 3}, Case{{99, 4}, 103}, Case{{2}, 2}, Case{{}, 0}}) {
+    db->userData.inventoryData.clear();
+    for (int n : c.stacks) db->userData.inventoryData.push_back(ItemData{kBone, n});
+    quests().CheckCollectItemQuest();
+    EXPECT_EQ(Record(1).Value, c.value);
+  }
+  EXPECT_EQ(MainSaves(), 0);  // the recount writes nothing itself
+  EXPECT_EQ(Record(2).Value, 0);  // no drop row: not recounted
+
+  // Short of the goal the talk completes nothing; at the goal it takes the surplus too.
+  db->userData.inventoryData = {ItemData{kBone, 4}, ItemData{kSword, 1}};
+  quests().CheckCollectItemQuest();
+  quests().CheckDialogQuest("Forge");
+  EXPECT_EQ(Record(1).State, 1);
+  EXPECT_EQ(Record(2).State, 2);
+  db->userData.inventoryData = {ItemData{kBone, 99}, ItemData{kSword, 1}, ItemData{kBone, 8}};
+  quests().CheckCollectItemQuest();
+  quests().CheckDialogQuest("Forge");
+  EXPECT_EQ(Record(1).State, 2);
+  ASSERT_EQ(db->userData.inventoryData.size(), 1u);
+  EXPECT_EQ(db->userData.inventoryData[0].Id, kSword);
+}
+
+TEST_F(QuestBook, CompletingADeliveryWithNoneCarriedRemovesNothing) {
+  // Its goal is met by a recorded value (the items left since); nothing is carried.
+  db->Quests.Entities = {Quest(1, "Bones", "Dialog", "Forge", 2)};
+  QuestDropEntity drop;
+  drop.Quest = "Bones", drop.DropItem = "Bone";
+  db->QuestDrops.Entities = {drop};
+  Give(1, 1, 2);
+  db->userData.inventoryData = {ItemData{kPotion, 3}};
+  quests().InitQuest();
+  tw.ClearLogs();
+  quests().CheckDialogQuest("Forge");
+  EXPECT_EQ(Record(1).State, 2);
+  ASSERT_EQ(db->userData.inventoryData.size(), 1u);
+  EXPECT_EQ(db->userData.inventoryData[0].Number, 3);
+  EXPECT_FALSE(tw.LoggedContaining("RemoveItemByItemId"));
+}
+
 }  // namespace
