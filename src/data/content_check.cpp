@@ -443,7 +443,11 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> CheckContent(const MasterTables& tables) { return Checker(tables).Run(); }
+std::vector<std::string> CheckContent(const MasterTables& tables) {
+  std::vector<std::string> problems = Checker(tables).Run();
+  for (auto& p : CheckStory(tables)) problems.push_back(std::move(p));
+  return problems;
+}
 
 std::vector<std::string> CheckTexts(const MasterTables& tables, const std::string& stringsDir) {
   using platform::l10n::StringTable;
@@ -503,6 +507,8 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
   needNames("ItemName", tables.Friends.Entities, "Friends");
   needNames("LocalizationStringTable", tables.Maps.Entities, "Maps");
   needNames("LocalizationStringTable", tables.Quests.Entities, "Quests");
+  if (auto it = loaded.find("LocalizationStringTable"); it != loaded.end())
+    for (auto& p : CheckStoryTexts(tables, it->second)) problems.push_back(std::move(p));
   return problems;
 }
 
