@@ -2,10 +2,10 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "items/item_templates.h"
 #include "platform/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/settings.h"
-#include "items/item_templates.h"
 #include "progression/progression_templates.h"
 #include "ui/item_ui_templates.h"
 #include "ui/ui_templates.h"

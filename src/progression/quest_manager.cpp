@@ -6,10 +6,12 @@
 #include "engine/log.h"
 #include "engine/singleton.h"
 #include "engine/world.h"
+#include "items/inventory_ui.h"
 #include "items/item_manager.h"
 #include "progression/event_trigger_manager.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/popup_manager.h"
+#include "ui/quick_slot_ui.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
 
@@ -189,8 +191,10 @@ void QuestManager::ReceiveQuestRewards(int questId) {
     }
     // Any other reward type pays nothing.
   }
-  // The quick-slot bar and the inventory panel refresh here once they exist.
-  if (MainScene* scene = MainScene::instance()) scene->HeavyBuff();
+  MainScene* scene = MainScene::instance();
+  if (QuickSlotUI* bar = scene ? scene->quickSlot.get() : nullptr) bar->UpdateUI();
+  if (scene) scene->HeavyBuff();
+  if (InventoryUI* bag = engine::FindObjectOfType<InventoryUI>(); engine::IsAlive(bag)) bag->UpdateUI();
 }
 
 bool QuestManager::IsRewardedQuest(int questId) {
