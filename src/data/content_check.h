@@ -32,7 +32,7 @@ std::vector<std::string> CheckSprites(const MasterTables& tables, const std::str
 std::vector<std::string> CheckStory(const MasterTables& tables);
 // The story's texts in the general string table: every dialog key, the
 // "_Completable" text of each quest that changes its description, the
-// quest-accepted header. (Called by CheckTexts.)
+// quest-accepted header, each townsperson's name. (Called by CheckTexts.)
 std::vector<std::string> CheckStoryTexts(const MasterTables& tables, const platform::l10n::StringTable& texts);
 
 // Loads every table from `dir` and checks it; when a "strings" folder stands

@@ -62,7 +62,9 @@ std::vector<std::string> CheckStoryTexts(const MasterTables& tables, const platf
     if (quests[i].ChangeDescription && !texts.HasKey(quests[i].StringId + "_Completable"))
       problems.push_back(Where(i, "ChangeDescription") + "no text " + quests[i].StringId +
                          "_Completable in string table LocalizationStringTable");
-  for (const char* key : {"QuestAccepted", "Confirm"})
-    if (!texts.HasKey(key)) problems.push_back(std::string("Strings: no text ") + key + " in LocalizationStringTable");
+  std::vector<std::string> keys = {"QuestAccepted", "Confirm"};
+  for (auto npc : kEnumNames<NPCType>) keys.push_back("NPCName_" + std::string(npc));  // the townspeople's buttons
+  for (const std::string& key : keys)
+    if (!texts.HasKey(key)) problems.push_back("Strings: no text " + key + " in LocalizationStringTable");
   return problems;
 }

@@ -55,7 +55,11 @@ TEST(StoryContent, DialogKeysAndStageTextsNeedTheirStrings) {
   std::string error;
   auto texts = platform::l10n::StringTable::Parse(
       "LocalizationStringTable", R"({"QuestAccepted": {"en": "Quest accepted"}, "Confirm": {"en": "Confirm"},
-                                    "Dialog_Known": {"en": "Hello"}, "Staged_Completable": {"en": "Done"}})", error);
+                                    "Dialog_Known": {"en": "Hello"}, "Staged_Completable": {"en": "Done"},
+                                    "NPCName_Portal": {"en": "P"}, "NPCName_Warehouse": {"en": "W"},
+                                    "NPCName_Forge": {"en": "F"}, "NPCName_GeneralShop": {"en": "G"},
+                                    "NPCName_GearShop": {"en": "S"}, "NPCName_Vigilante": {"en": "V"},
+                                    "NPCName_Alchemy": {"en": "A"}, "NPCName_Enchant": {"en": "E"}})", error);
   ASSERT_TRUE(texts) << error;
   tables->GameEventTriggers.Entities = {Trigger("NPCClick", "Forge", "Dialog", "Dialog_Known"),
                                         Trigger("NPCClick", "Forge", "Dialog", "Dialog_Unknown"),
@@ -68,7 +72,8 @@ TEST(StoryContent, DialogKeysAndStageTextsNeedTheirStrings) {
                 "GameEventTriggers row 1 column EventActionValue: no text Dialog_Unknown in string table "
                 "LocalizationStringTable",
                 "Quests row 1 column ChangeDescription: no text Missing_Completable in string table "
-                "LocalizationStringTable"}));
+                "LocalizationStringTable",
+                "Strings: no text NPCName_Mailbox in LocalizationStringTable"}));
 }
 
 }  // namespace
