@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "items/item_manager.h"
 #include "progression/event_trigger_manager.h"
 #include "quest_fixture.h"
 
@@ -95,6 +96,7 @@ TEST_F(QuestBook, RewardsArePaidInColumnOrderWithOnePopupPerItem) {
   db->Quests.Entities = {q, unlock};
   // A bag far over any capacity still takes the rewards: the quest completes either way.
   for (int i = 0; i < 200; ++i) db->userData.inventoryData.push_back(ItemData{kBone, 1});
+  ASSERT_FALSE(ItemManager::Instance()->ItemAcquisitionAvailable(ItemInvenType::Inventory));
   Give(1, 1);
   Give(2, 1);
   quests().InitQuest();
