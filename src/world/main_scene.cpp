@@ -15,8 +15,8 @@
 #include "world/game_manager.h"
 #include "world/map/background.h"
 #include "world/map/gate.h"
-#include "world/spawner/spawner.h"
 #include "world/map/tresure_box.h"
+#include "world/spawner/spawner.h"
 
 engine::Ref<MainScene> MainScene::m_instance;
 
@@ -28,32 +28,6 @@ void SetActive(const engine::Ref<engine::GameObject>& obj, bool on) {
 
 const MapEntity* FirstTown(const DatabaseManager& db) {
   return FindFirst(db.Maps.Entities, [](const MapEntity& m) { return m.Area == "Town"; });
-}
-
-// The gate column of a map row for a direction.
-const std::string& GateColumn(const MapEntity& row, GateDirection d) {
-  switch (d) {
-    case GateDirection::West: return row.GateWest;
-    case GateDirection::East: return row.GateEast;
-    case GateDirection::North: return row.GateNorth;
-    case GateDirection::South: break;
-  }
-  return row.GateSouth;
-}
-
-// Where a hero arriving by the gate of direction d stands, and the arrival that asks for it.
-struct Arrival {
-  PlayerSpawnType spawnType;
-  engine::Vec2 offset;
-};
-Arrival ArrivalAt(GateDirection d) {
-  switch (d) {
-    case GateDirection::West: return {PlayerSpawnType::WestGate, {1.5f, 0}};
-    case GateDirection::East: return {PlayerSpawnType::EastGate, {-1.5f, 0}};
-    case GateDirection::North: return {PlayerSpawnType::NorthGate, {0, -2}};
-    case GateDirection::South: break;
-  }
-  return {PlayerSpawnType::SouthGate, {0, 1}};
 }
 
 }  // namespace
@@ -169,10 +143,10 @@ void MainScene::LoadBackground(int mapId) {
     SetActive(bg->gateWalls[index], false);
     SetActive(bg->gateBlocks[index], false);
     gate->InitGate(true, target);
-    const Arrival a = ArrivalAt(gate->direction);
-    if (!inTown && arrival == a.spawnType) {
-      engine::Vec3 at = gate->transform()->position();
-      playerPos = {at.x + a.offset.x, at.y + a.offset.y, playerPos.z};
+    if (!inTown && arrival == ArrivalByGate(gate->direction)) {
+      const engine::Vec3 at = gate->transform()->position();
+      const engine::Vec2 offset = ArrivalOffset(gate->direction);
+      playerPos = {at.x + offset.x, at.y + offset.y, playerPos.z};
     }
   }
   if (inTown) {
@@ -285,12 +259,6 @@ void MainScene::HeavyBuff() {}
 void MainScene::WeaponBreakBuff() {}
 void MainScene::SummonFriend(int) {}
 void MainScene::CancelSummonFriend(Allince*) {}
-
-// Least bodies: the dungeon run comes with its own task.
-engine::Routine MainScene::DungeonPlayRoutine(std::string) { co_return; }
-void MainScene::GetDungeonReward(const std::string&, DungeonDifficulty) {}
-void MainScene::QuestDungeonClear() {}
-
 void MainScene::ClickActionButton() {
   if (actionButtonType == ActionButtonType::None) return;
   AudioManager::Play(SFX::Select);
@@ -322,3 +290,8 @@ void MainScene::ClickActionButton() {
       break;
   }
 }
+
+// Least bodies: the dungeon run comes with its own task.
+engine::Routine MainScene::DungeonPlayRoutine(std::string) { co_return; }
+void MainScene::GetDungeonReward(const std::string&, DungeonDifficulty) {}
+void MainScene::QuestDungeonClear() {}

@@ -5,7 +5,6 @@
 #include "progression/quest_manager.h"
 #include "ui/hud/ui_manager.h"
 #include "world/main_scene.h"
-#include "world/map/map_objects.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ void NPC::ClickNPC(const std::string& npc) {
 }
 
 void NPC::OnTriggerEnter2D(engine::Collider2D* other) {
-  if (!map_objects::IsHero(other)) return;
+  if (!MainScene::IsHeroCollider(other)) return;
   SetActive(focus, true);
   if (UIManager* ui = UIManager::instance()) ui->UpdateActionButton(ActionButtonType::Dialog);
   SetActive(talkImage, true);
@@ -39,7 +38,7 @@ void NPC::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void NPC::OnTriggerExit2D(engine::Collider2D* other) {
-  if (!map_objects::IsHero(other)) return;
+  if (!MainScene::IsHeroCollider(other)) return;
   SetActive(focus, false);
   // Exits also arrive while the scene unloads, when the HUD or the scene may be gone.
   if (UIManager* ui = UIManager::instance()) ui->UpdateActionButton(ActionButtonType::None);

@@ -6,7 +6,6 @@
 #include "engine/world.h"
 #include "ui/hud/ui_manager.h"
 #include "world/main_scene.h"
-#include "world/map/map_objects.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ void TresureBox::ClickTresureBox() {
 }
 
 void TresureBox::OnTriggerEnter2D(engine::Collider2D* other) {
-  if (!map_objects::IsHero(other)) return;
+  if (!MainScene::IsHeroCollider(other)) return;
   if (MainScene* scene = MainScene::instance()) {
     Unlist(*scene, this);
     scene->nearbyTresureBoxes.emplace_back(this);
@@ -42,7 +41,7 @@ void TresureBox::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void TresureBox::OnTriggerExit2D(engine::Collider2D* other) {
-  if (!map_objects::IsHero(other)) return;
+  if (!MainScene::IsHeroCollider(other)) return;
   // The exit comes also while the scene unloads and when the chest opens.
   if (MainScene* scene = MainScene::instance()) Unlist(*scene, this);
   if (UIManager* ui = UIManager::instance()) ui->UpdateActionButton(ActionButtonType::None);
