@@ -19,8 +19,8 @@ namespace testing_support {
 
 // A started data manager over a fresh data folder (every file step recorded)
 // and the game manager, both kept across scene loads, with every scene and
-// template of the game registered as the binary registers them: what the start screen leaves behind when it loads
-// scene "Main". Tables come from `pack` (the test fixtures' pack by default).
+// template of the game registered as the binary registers them: what the
+// start screen leaves behind when it loads scene "Main". Tables come from `pack` (the test fixtures' pack by default).
 struct GameFixture {
   platform::TempFolder dir;
   std::shared_ptr<platform::FaultyFiles> files = std::make_shared<platform::FaultyFiles>();
