@@ -68,7 +68,8 @@ struct QuestWorld {
   int MainSaves() {
     int n = 0;
     const auto& steps = files->steps();
-    for (size_t i = counted; i < steps.size(); ++i) n += steps[i] == "Write UserData.txt.tmp";
+    for (size_t i = counted; i < steps.size(); ++i)
+      n += steps[i] == "Write UserData.txt.tmp" || steps[i] == "Overwrite UserData.txt.next";
     counted = steps.size();
     return n;
   }

@@ -141,7 +141,7 @@ void BuildDevScene() {
   HealthBar(slime, 0.35f, 1.1f);
 
   auto* camObj = w.CreateGameObject("Main Camera");
-  camObj->tag = "MainCamera";
+  camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();
   cam->Follow(hero);
   cam->followDamping = 0.3f;
@@ -318,7 +318,7 @@ class DevEffectsDriver : public Component {
 void BuildDevEffects() {
   World& w = World::Current();
   auto* camObj = w.CreateGameObject("Main Camera");
-  camObj->tag = "MainCamera";
+  camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();
   GameObject* grid = w.CreateGameObject("Grid");
   if (auto data = LoadBackgroundData("Field")) BuildBackground(*data, grid->transform());

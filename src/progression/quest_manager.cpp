@@ -26,6 +26,14 @@ bool Contains(const std::vector<int>& list, int id) { return std::find(list.begi
 
 void Remove(std::vector<int>& list, int id) { list.erase(std::remove(list.begin(), list.end(), id), list.end()); }
 
+// Writes a counter step or a completion at once. Unlike other steps these go
+// on when the write fails (the data manager reports it and the next flush
+// writes the change): a quest stopped half-way, counted to its goal but not
+// completed or completed without its story step, could never move on again.
+void CommitAndGoOn(DatabaseManager& db) {
+  if (!db.CommitUserData(SaveMode::Now)) engine::Log::Warning("Quest progress is kept for the next save");
+}
+
 void RefreshTracker() {
   if (UIManager* ui = UIManager::instance()) ui->UpdateQuestNavigationUI();
 }
@@ -105,7 +113,7 @@ void QuestManager::AcceptQuest(int questId) {
   Remove(unacceptedQuest, questId);
   if (!Contains(inProgressQuest, questId)) inProgressQuest.push_back(questId);
   db->userData.questData.push_back(QuestData{questId, kInProgress, 0});
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
   // The row is copied: a toast or a refresh never changes the tables, but the
   // name must outlive anything they do.
   const std::string name = quest->StringId;
@@ -141,7 +149,7 @@ void QuestManager::CompleteQuest(int questId) {
   if (!Contains(completedQuest, questId)) completedQuest.push_back(questId);
   // Looked up again: the rewards may have grown the save's lists.
   if (QuestData* record = FindQuestData(questId)) record->State = kCompleted;
-  db->SaveUserData();
+  CommitAndGoOn(*db);
   RefreshTracker();
   EventTriggerManager::Instance()->CheckEventTrigger(EventTriggerType::QuestComplete, quest.StringId);
 }
@@ -290,7 +298,7 @@ int QuestManager::AdvanceQuestCounter(const QuestRule& counts, const QuestRule& 
     if (!record || record->State != kInProgress || record->Value >= quest.MissionValue) return;
     ++record->Value;
     ++steps;
-    if (DatabaseManager* db = DatabaseManager::instance()) db->SaveUserData();
+    if (DatabaseManager* db = DatabaseManager::instance()) CommitAndGoOn(*db);
     RefreshTracker();
     if (!completes || completes(quest)) CompleteQuest(quest.Id);
   });

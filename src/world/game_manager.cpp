@@ -128,7 +128,7 @@ void GameManager::AddGold(int value) {
   if (!db || !CanAdd(db->userData.Gold, value, "Attempted to add a negative gold value.",
                      "Gold overflow prevented. Cannot add value: ")) return;
   db->userData.Gold += value;
-  if (!db->SaveUserData()) return;  // a failed write stops the step; the next save carries the gold
+  if (!db->CommitUserData(SaveMode::Now)) return;  // a failed write stops the step; the next save carries the gold
   if (UIManager* ui = UIManager::instance()) {
     ui->CreateGoldLog(value);
     ui->UpdateGold();
@@ -139,7 +139,7 @@ void GameManager::SubtractGold(int value) {
   DatabaseManager* db = DataManagerFor("SubtractGold");
   if (!db) return;
   db->userData.Gold = PurseAfter(db->userData.Gold, value);
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
   if (UIManager* ui = UIManager::instance()) ui->UpdateGold();
 }
 
@@ -149,7 +149,7 @@ void GameManager::AddGem(int value) {
                      "Gem overflow prevented. Cannot add value: ")) return;
   db->userData.Gem += value;
   if (UIManager* ui = UIManager::instance()) ui->UpdateGem();
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
   if (UIManager* ui = UIManager::instance()) ui->CreateGemLog(value);
 }
 
@@ -157,7 +157,7 @@ void GameManager::SubtractGem(int value) {
   DatabaseManager* db = DataManagerFor("SubtractGem");
   if (!db) return;
   db->userData.Gem = PurseAfter(db->userData.Gem, value);
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
   if (UIManager* ui = UIManager::instance()) ui->UpdateGem();
 }
 
@@ -171,7 +171,7 @@ void GameManager::GetShapeChange(int shapeId) {
   } else {
     db->userData.shapeChangeData.push_back(ShapeChangeData{shapeId, 0});
   }
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
 }
 
 void GameManager::GetFriend(int friendId) {
@@ -182,7 +182,7 @@ void GameManager::GetFriend(int friendId) {
   } else {
     db->userData.friendData.push_back(FriendData(friendId, 0, -1));
   }
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
 }
 
 int GameManager::FusionShape(int shapeId) {

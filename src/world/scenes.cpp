@@ -123,7 +123,7 @@ void BuildMainScene() {
   w.CreateGameObject("GameManager")->AddComponent<GameManager>();
   AddAudio();
   GameObject* camObj = w.CreateGameObject("Main Camera");
-  camObj->tag = "MainCamera";
+  camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();
   cam->followDamping = 0.15f;
   GameObject* grid = w.CreateGameObject("Grid");

@@ -133,7 +133,9 @@ struct QuestFixture {
   void Give(int id, int state, int value = 0) { db->userData.questData.push_back(QuestData{id, state, value}); }
   int MainSaves() const {
     int n = 0;
-    for (const auto& step : files->steps()) n += step == "Write UserData.txt.tmp";
+    // A first write goes through ".tmp", later ones through ".next".
+    for (const auto& step : files->steps())
+      n += step == "Write UserData.txt.tmp" || step == "Overwrite UserData.txt.next";
     return n;
   }
   std::vector<std::string> SoundsPlayed() {

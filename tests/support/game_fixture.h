@@ -51,7 +51,9 @@ struct GameFixture {
   }
   int MainSaves() const {
     int n = 0;
-    for (const auto& step : files->steps()) n += step == "Write UserData.txt.tmp";
+    // A first write goes through ".tmp", later ones through ".next".
+    for (const auto& step : files->steps())
+      n += step == "Write UserData.txt.tmp" || step == "Overwrite UserData.txt.next";
     return n;
   }
   engine::RecordingAudioBackend& Sounds() { return *tw.world().GetSystem<engine::AudioSystem>().recorder(); }

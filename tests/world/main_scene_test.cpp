@@ -136,7 +136,7 @@ TEST(MapArrival, BesideTheMatchingGateAtTheTownMarkerOrAtTheScenesPoint) {
     ExpectNear(m.Hero(), c.expected, what);
     EXPECT_EQ(m.gm->playerSpawnType, PlayerSpawnType::Default) << what;
     EXPECT_EQ(m.scene()->inTown, c.map == Maps::kTown) << what;
-    EXPECT_EQ(m.scene()->playerObject->tag, "Player");
+    EXPECT_EQ(m.scene()->playerObject->tag(), "Player");
     ASSERT_TRUE(m.scene()->player) << what;
     ASSERT_EQ(m.scene()->playerParty.size(), 1u) << what;
     EXPECT_EQ(m.scene()->playerParty[0].get(), static_cast<LivingEntity*>(m.scene()->player.get())) << what;

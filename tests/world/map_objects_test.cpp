@@ -59,7 +59,7 @@ class MapObjects : public ::testing::Test {
   // A body that sets off triggers: tagged "Player", with or without the hero's component.
   GameObject* Walker(const char* name, Vec2 at, bool isHero) {
     GameObject* go = tw.world().CreateGameObject(name);
-    go->tag = "Player";
+    go->SetTag("Player");
     go->transform()->SetPosition(at);
     auto* body = go->AddComponent<engine::Rigidbody2D>();
     body->SetBodyType(engine::RigidbodyType2D::Dynamic);

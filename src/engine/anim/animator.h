@@ -1,6 +1,5 @@
 #pragma once
 #include <limits>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +35,13 @@ class Animator : public Component {
   // begins in its default state.
   void SetController(AnimatorControllerPtr c);
 
+  // The sprite sheet the controller's frame names come from instead of its
+  // default "sheet" (a body's look); empty for the controller's own. Kept
+  // across controller swaps, so one controller per attack type serves every
+  // body whose sheet names its frames alike.
+  const std::string& skin() const { return skin_; }
+  void SetSkin(const std::string& sheet);
+
   // Switches at once (and restarts the state when normalizedTime is given);
   // without a time, a state that is already playing carries on.
   void Play(const std::string& state, int layer = -1,
@@ -55,12 +61,6 @@ class Animator : public Component {
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
   std::string currentStateName() const { return GetCurrentAnimatorStateInfo().name; }
   float currentStateLength() const { return GetCurrentAnimatorStateInfo().length; }
-
-  // A sheet whose sprites replace the controller's frames of the same name,
-  // so one controller drives every body of a rig and the body's sheet is its
-  // skin. A frame the skin lacks shows the controller's own. Empty: none.
-  void SetSkin(const std::string& sheet);
-  const std::string& skin() const { return skin_; }
 
   // Looks up the renderers again (after parts were added or replaced).
   void Rebind();
@@ -83,11 +83,9 @@ class Animator : public Component {
   void Apply();
   int CurrentOrDefault() const;
 
-  SpritePtr Skinned(const SpritePtr& frame);
-
   AnimatorControllerPtr controller_;
   std::string skin_;
-  std::map<const Sprite*, SpritePtr> skinned_;  // controller frame -> the skin's sprite
+  std::shared_ptr<const AnimatorSkinFrames> skinFrames_;  // null: the controller's own frames
   std::vector<Value> values_;
   int state_ = -1;
   float time_ = 0;

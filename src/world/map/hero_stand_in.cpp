@@ -11,7 +11,7 @@ void RegisterHeroStandIn(engine::World& world) {
   world.RegisterTemplate(MainScene::kPlayerTemplate, [](engine::Transform* parent) {
     engine::World& w = engine::World::Current();
     engine::GameObject* hero = w.CreateGameObject("Player", parent);
-    hero->tag = "Player";
+    hero->SetTag("Player");
     auto* body = hero->AddComponent<engine::Rigidbody2D>();
     body->SetFreezeRotation(true);
     hero->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
