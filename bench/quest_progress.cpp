@@ -1,7 +1,6 @@
 // The quest book's two heaviest moments on the shipped tables, each with the
-// main-save writes it makes (signed, through .tmp, in the system's temporary
-// folder; each write syncs the file, so the disk under TMPDIR sets most of the
-// figure):
+// main-save writes it makes (signed atomic replaces in the system's temporary
+// folder):
 //   - completing a quest with four rewards (two items, gems, gold): rewards,
 //     the completed state, the tracker and the completion's dialog;
 //   - twenty counter steps in one frame (twenty kills), each written at once
