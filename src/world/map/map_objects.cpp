@@ -110,7 +110,8 @@ TresureBox* BuildTresureBox(engine::Transform* parent, engine::Vec2 position) {
   // Opened: the open chest with the burst over it, until the chest goes.
   engine::GameObject* open = Child(root->transform(), "Open", position);
   Draw(open, engine::Sprites::Find(kCommonTiles, "Chest_Open"), kStandingLayer, 0, true);
-  Effect(open->transform(), "ChestBurst", position + engine::Vec2{0, 0.6f}, 3, 10, false);
+  engine::GameObject* burst = Effect(open->transform(), "ChestBurst", position + engine::Vec2{0, 1.1f}, 3, 10, false);
+  burst->GetComponent<FramePlayer>()->frames.push_back(nullptr);  // played once, then gone
   open->SetActive(false);
   box->boxEffectOpen = open;
   return box;
