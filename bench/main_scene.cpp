@@ -84,9 +84,8 @@ BENCHMARK(BM_FrameMaking100TextsAnd100Sparks)->Unit(benchmark::kMillisecond)->It
 // A frame with 300 floating texts alive (and nothing else on the map).
 void BM_FrameWith300LiveTexts(benchmark::State& state) {
   Game g;
-  g.world.RegisterScene("Texts", [] {
-    engine::World::Current().CreateGameObject("Main Camera")->AddComponent<engine::Camera>();
-  });
+  g.world.RegisterScene(
+      "Texts", [] { engine::World::Current().CreateGameObject("Main Camera")->AddComponent<engine::Camera>(); });
   g.world.LoadScene("Texts");
   g.Step();
   VFXManager* vfx = VFXManager::Instance();

@@ -301,7 +301,8 @@ class DevEffectsDriver : public Component {
     Vec3 at = At();
     vfx->ShowSwordHitEffect(at, {-1, 0.3f, 0});
     if (hits_ % 4 == 3) {
-      vfx->ShowCriticalText(at);
+      vfx->ShowSwordHitEffect(at + Vec3{-0.6f, -0.2f, 0}, {-1, -0.4f, 0});
+      vfx->ShowCriticalText(at + Vec3{0.3f, 0.3f, 0});
       vfx->ShowEnemyDamageText(87, at + Vec3{-0.9f, 0.7f, 0});
     } else if (hits_ % 4 == 1) {
       vfx->ShowMissText(at);

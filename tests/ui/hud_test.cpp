@@ -112,7 +112,8 @@ TEST(HudBars, TheMaximumComesFirstAndTheTextsReadAsShown) {
   struct Exp {
     int exp, max;
     const char* text;
-  } exps[] = {{50, 200, "Exp 25.00%"}, {1, 3, "Exp 33.33%"}, {2, 3, "Exp 66.67%"}, {0, 0, "Exp 0.00%"}, {7, 0, "Exp 0.00%"}};
+  } exps[] = {
+      {50, 200, "Exp 25.00%"}, {1, 3, "Exp 33.33%"}, {2, 3, "Exp 66.67%"}, {0, 0, "Exp 0.00%"}, {7, 0, "Exp 0.00%"}};
   for (const Exp& e : exps) EXPECT_EQ(ExpPercentText(e.exp, e.max), e.text);
 
   // Through the tables: level 1 needs 100 in the pack; a level without a row reads 0% and is logged.
@@ -183,7 +184,10 @@ TEST(HudMissionTracker, ShowsTheFirstOngoingMissionOfAGeneratedBoard) {
   } cases[] = {
       {"never generated", "", {mission(1, 3, 10)}, nullptr},
       {"none ongoing", "638000000000000000", {mission(0, 0, 10), mission(2, 10, 10)}, nullptr},
-      {"two ongoing", "638000000000000000", {mission(0, 0, 5), mission(1, 3, 10), mission(1, 7, 9)}, "Green Slime 3/10"},
+      {"two ongoing",
+       "638000000000000000",
+       {mission(0, 0, 5), mission(1, 3, 10), mission(1, 7, 9)},
+       "Green Slime 3/10"},
   };
   for (const Case& c : cases) {
     h.db->userData.MissionGenerateTime = c.generated;
@@ -260,16 +264,41 @@ TEST(HudOpeners, SoundsPopupsAndKindsByTheTable) {
     const char* logged;
   } cases[] = {
       {"shop offline", false, [](UIManager& ui) { ui.ShowPremiumShopUI(); }, {}, {"NetworkErrorPopup"}, {}, nullptr},
-      {"shop without ads", true, [](UIManager& ui) { ui.ShowPremiumShopUI(); }, {}, {"NetworkErrorPopup"}, {},
+      {"shop without ads",
+       true,
+       [](UIManager& ui) { ui.ShowPremiumShopUI(); },
+       {},
+       {"NetworkErrorPopup"},
+       {},
        "Premium shop: the advertising service is not initialised"},
       {"mail offline", false, [](UIManager& ui) { ui.ShowPostUI(); }, {}, {"NetworkErrorPopup"}, {}, nullptr},
-      {"mailbox facility offline", false, [](UIManager& ui) { ui.ShowFacilityUI(NPCType::Mailbox); }, {"Open"}, {}, {},
+      {"mailbox facility offline",
+       false,
+       [](UIManager& ui) { ui.ShowFacilityUI(NPCType::Mailbox); },
+       {"Open"},
+       {},
+       {},
        "NPC : Mailbox"},
-      {"forge", true, [](UIManager& ui) { ui.ShowFacilityUI(NPCType::Forge); }, {"Open"}, {},
-       {"CraftUI Backdrop", "CraftUI"}, "NPC : Forge"},
-      {"gear shop", true, [](UIManager& ui) { ui.ShowFacilityUI(NPCType::GearShop); }, {"Open"}, {},
-       {"ShopUI Backdrop", "ShopUI"}, "NPC : GearShop"},
-      {"menu panel without a template", true, [](UIManager& ui) { ui.ShowInventoryUI(); }, {}, {}, {},
+      {"forge",
+       true,
+       [](UIManager& ui) { ui.ShowFacilityUI(NPCType::Forge); },
+       {"Open"},
+       {},
+       {"CraftUI Backdrop", "CraftUI"},
+       "NPC : Forge"},
+      {"gear shop",
+       true,
+       [](UIManager& ui) { ui.ShowFacilityUI(NPCType::GearShop); },
+       {"Open"},
+       {},
+       {"ShopUI Backdrop", "ShopUI"},
+       "NPC : GearShop"},
+      {"menu panel without a template",
+       true,
+       [](UIManager& ui) { ui.ShowInventoryUI(); },
+       {},
+       {},
+       {},
        "No template Prefabs/UI/Panels/InventoryUI: the panel is not opened"},
       {"pets", true, [](UIManager& ui) { ui.ShowPetUI(); }, {"Open"}, {}, {"PetUI Backdrop", "PetUI"}, nullptr},
       {"direct facility opener", true, [](UIManager& ui) { ui.ShowWarehouseUI(); }, {}, {}, {}, nullptr},

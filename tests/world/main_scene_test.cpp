@@ -9,15 +9,16 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/tile_background.h"
 #include "engine/ui/ui.h"
 #include "engine/ui_pointer.h"
+#include "platform/locale/localized_string.h"
 #include "support/game_fixture.h"
 #include "ui/hud/ui_manager.h"
 #include "world/actors/player.h"
 #include "world/map/background.h"
 #include "world/map/background_data.h"
 #include "world/map/gate.h"
-#include "platform/locale/localized_string.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -126,7 +127,7 @@ TEST(MapArrival, BesideTheMatchingGateAtTheTownMarkerOrAtTheScenesPoint) {
       {Maps::kA, PlayerSpawnType::NorthGate, kNorthGate + Vec2{0, -2}},
       {Maps::kA, PlayerSpawnType::SouthGate, kSouthGate + Vec2{0, 1}},
       {Maps::kA, PlayerSpawnType::Default, MainScene::kScenePlayerPos},
-      {Maps::kTown, PlayerSpawnType::EastGate, kMarker},  // the town ignores gates
+      {Maps::kTown, PlayerSpawnType::EastGate, kMarker},                   // the town ignores gates
       {Maps::kB, PlayerSpawnType::NorthGate, MainScene::kScenePlayerPos},  // B's north gate is shut
   };
   for (const Case& c : cases) {
@@ -160,6 +161,13 @@ TEST(MapGates, OpenGatesOpenTheirWallsAndShutOnesKeepThem) {
     EXPECT_EQ(bg->gateBlocks[i]->activeSelf(), !open) << EnumName(d);
     if (open) EXPECT_EQ(gate->stageName->GetComponent<platform::l10n::LocalizedStringBinding>()->entryKey(), "A");
   }
+  // The ground is one baked texture, not a sprite per cell.
+  auto* ground = bg->transform()->Find("Tiles")->gameObject()->GetComponent<engine::TileBackground>();
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->chunks().size(), 1u);
+  EXPECT_EQ(ground->columns(), 12);
+  EXPECT_EQ(ground->rows(), 10);
+  EXPECT_TRUE(ground->tile(0, 5, 9)) << "the top row's opening is a path tile";
   // The marker areas are shapes only: switched off, yet their geometry reads.
   EXPECT_FALSE(bg->enemyBoundary->enabled());
   EXPECT_FALSE(bg->boundary->enabled());
@@ -217,12 +225,13 @@ TEST(MapGates, StandingInAGateOffersTheActionButtonAndLeavingItTakesItAway) {
 }
 
 TEST(MapBuild, CallsTheOtherSubsystemsInOrderWithOneMapIdAndPlayPausedUntilItResumes) {
-  const std::vector<std::string> field = {"PlayerSetup", "InitialSpawn", "InitQuest", "TownBuff", "HeavyBuff",
-                                          "WeaponBreakBuff", "MapStartTrigger", "CheckMoveMapQuest"};
-  const std::vector<std::string> crypt = {"PlayerSetup", "InitQuest", "TownBuff", "HeavyBuff", "WeaponBreakBuff",
-                                          "MapStartTrigger", "CheckMoveMapQuest", "DungeonPlayRoutine"};
-  const std::vector<std::string> town = {"PlayerSetup", "InitQuest", "TownBuff", "HeavyBuff", "WeaponBreakBuff",
-                                         "MapStartTrigger", "CheckMoveMapQuest"};
+  const std::vector<std::string> field = {"PlayerSetup", "InitialSpawn",    "InitQuest",       "TownBuff",
+                                          "HeavyBuff",   "WeaponBreakBuff", "MapStartTrigger", "CheckMoveMapQuest"};
+  const std::vector<std::string> crypt = {"PlayerSetup",       "InitQuest",         "TownBuff",
+                                          "HeavyBuff",         "WeaponBreakBuff",   "MapStartTrigger",
+                                          "CheckMoveMapQuest", "DungeonPlayRoutine"};
+  const std::vector<std::string> town = {"PlayerSetup",     "InitQuest",       "TownBuff",         "HeavyBuff",
+                                         "WeaponBreakBuff", "MapStartTrigger", "CheckMoveMapQuest"};
   struct Case {
     int map;
     const std::vector<std::string>& hooks;
@@ -232,8 +241,8 @@ TEST(MapBuild, CallsTheOtherSubsystemsInOrderWithOneMapIdAndPlayPausedUntilItRes
     m.Enter(c.map, PlayerSpawnType::Default);
     EXPECT_EQ(m.hooks, c.hooks) << c.map;
     for (size_t i = 0; i < m.hooks.size(); ++i) {
-      const bool resumed = m.hooks[i] == "MapStartTrigger" || m.hooks[i] == "CheckMoveMapQuest" ||
-                           m.hooks[i] == "DungeonPlayRoutine";
+      const bool resumed =
+          m.hooks[i] == "MapStartTrigger" || m.hooks[i] == "CheckMoveMapQuest" || m.hooks[i] == "DungeonPlayRoutine";
       EXPECT_EQ(m.hookActive[i], resumed) << m.hooks[i];
       EXPECT_EQ(m.hookMaps[i], c.map) << m.hooks[i];
     }
@@ -307,10 +316,10 @@ TEST(MapRandomPoint, MirrorsEachAxisBackInsideAndNeverLosesItsDirection) {
     Vec3 expected;
   } cases[] = {
       {{0.6f, 0.8f}, {5, 5, 2}, 1, {5.6f, 5.8f, 2}},
-      {{1, 0}, {10.5f, 5, 0}, 2, {8.5f, 5, 0}},            // right edge: mirrored on x only
+      {{1, 0}, {10.5f, 5, 0}, 2, {8.5f, 5, 0}},               // right edge: mirrored on x only
       {{0.6f, -0.8f}, {10.5f, 1.5f, 0}, 1, {9.9f, 2.3f, 0}},  // both axes mirrored
-      {{0, 0}, {5, 5, 0}, 2, {7, 5, 0}},                   // the centre of the circle points east
-      {{0.3f, 0.4f}, {5, 5, 0}, 1, {5.6f, 5.8f, 0}},       // normalised
+      {{0, 0}, {5, 5, 0}, 2, {7, 5, 0}},                      // the centre of the circle points east
+      {{0.3f, 0.4f}, {5, 5, 0}, 1, {5.6f, 5.8f, 0}},          // normalised
   };
   for (const Case& c : cases) {
     m.tw.random().PushFloat(c.draw.x);
@@ -330,8 +339,8 @@ TEST(MapBackgrounds, TheShippedFilesHoldEveryGateAndArrivalTheMapsNeed) {
   EXPECT_EQ(CheckBackgrounds(tables, BackgroundFolder(), MainScene::kScenePlayerPos), std::vector<std::string>{});
 
   // The same check on faulty tables.
-  tables.Maps.Entities[0].GateNorth = "Meadow1";        // the town has no north gate
-  tables.Maps.Entities[1].Background = "Nowhere";       // no such file
+  tables.Maps.Entities[0].GateNorth = "Meadow1";                                   // the town has no north gate
+  tables.Maps.Entities[1].Background = "Nowhere";                                  // no such file
   auto problems = CheckBackgrounds(tables, BackgroundFolder(), Vec2{0.5f, 0.5f});  // outside every map's area
   auto has = [&](const std::string& part) {
     for (auto& p : problems)
@@ -358,7 +367,8 @@ TEST(MapBackgrounds, ABrokenFileIsRefusedWithItsReason) {
       {R"("playerPos": {"x": "3")", R"("playerPos": {"x": 3)", "playerPos: expected"},
       {R"("tilesetX")", R"("tileset")", "tileset"},
       {R"("playerPos": {"x": 30)", R"("playerPos": {"x": 3)", "playerPos: outside the map"},
-      {R"("wall": {"x": 0, "y": 4, "w": 1e30)", R"("wall": {"x": 0, "y": 4, "w": 1)", "gates entry 0 wall: outside the map"},
+      {R"("wall": {"x": 0, "y": 4, "w": 1e30)", R"("wall": {"x": 0, "y": 4, "w": 1)",
+       "gates entry 0 wall: outside the map"},
       {R"("tresurePos": [{"x": -1)", R"("tresurePos": [{"x": 2)", "tresurePos entry 0: outside the map"},
   };
   for (const Case& c : cases) {

@@ -47,9 +47,7 @@ struct Play {
     return s && s->playerObject && !tw.world().sceneLoadPending();
   }
   Vec2 Hero() { return MainScene::instance()->playerObject->transform()->position(); }
-  int MapId(const char* stringId) {
-    return FindByStringId(DatabaseManager::instance()->Maps.Entities, stringId)->Id;
-  }
+  int MapId(const char* stringId) { return FindByStringId(DatabaseManager::instance()->Maps.Entities, stringId)->Id; }
 };
 
 TEST(PlayTravel, FromTheStartButtonToTheFirstFieldAndBackByTheGatesButtons) {

@@ -83,11 +83,37 @@ TEST(FloatingTexts, EachTemplateTakesItsStyleGrowsShrinksFadesAndGoes) {
     float lift, minFontSize, speed;
     engine::Color color;
   } cases[] = {
-      {"PlayerDamageText", [](VFXManager& v) { v.ShowPlayerDamageText(0, {1, 1, 0}); }, "0", 1, 4.2f, 2, {1, 0.3f, 0.3f, 1}},
-      {"EnemyDamageText", [](VFXManager& v) { v.ShowEnemyDamageText(1234, {1, 1, 0}); }, "1234", 1, 3, 1.5f,
-       engine::Color::White()},
-      {"Miss", [](VFXManager& v) { v.ShowMissText({1, 1, 0}); }, "Miss", 0.5f, 3.2f, 2, {0.7f, 0.7f, 0.72f, 1}},
-      {"Critical", [](VFXManager& v) { v.ShowCriticalText({1, 1, 0}); }, "Critical", 0.8f, 3.4f, 2,
+      {"PlayerDamageText",
+       [](VFXManager& v) {
+         v.ShowPlayerDamageText(0, {1, 1, 0});
+       },
+       "0",
+       1,
+       4.2f,
+       2,
+       {1, 0.3f, 0.3f, 1}},
+      {"EnemyDamageText",
+       [](VFXManager& v) {
+         v.ShowEnemyDamageText(1234, {1, 1, 0});
+       },
+       "1234", 1, 3, 1.5f, engine::Color::White()},
+      {"Miss",
+       [](VFXManager& v) {
+         v.ShowMissText({1, 1, 0});
+       },
+       "Miss",
+       0.5f,
+       3.2f,
+       2,
+       {0.7f, 0.7f, 0.72f, 1}},
+      {"Critical",
+       [](VFXManager& v) {
+         v.ShowCriticalText({1, 1, 0});
+       },
+       "Critical",
+       0.8f,
+       3.4f,
+       2,
        {1, 0.6f, 0.15f, 1}},
   };
   for (const Case& c : cases) {
@@ -138,18 +164,82 @@ TEST(EffectTemplates, ParentsPlacesAndLifetimes) {
     double lifetime;
     float scale;
   } cases[] = {
-      {"SwordHitMiniYellow", [&] { v->ShowSwordHitEffect({2, 2, 0}, {0, 1, 0}); }, false, {2, 2.4f, 0}, 3, 1},
-      {"LightningStrikePink", [&] { v->ShowCounterEffect({2, 2, 0}); }, false, {2, 2, 0}, 3, 1},
+      {"SwordHitMiniYellow",
+       [&] {
+         v->ShowSwordHitEffect({2, 2, 0}, {0, 1, 0});
+       },
+       false,
+       {2, 2.4f, 0},
+       3,
+       1},
+      {"LightningStrikePink",
+       [&] {
+         v->ShowCounterEffect({2, 2, 0});
+       },
+       false,
+       {2, 2, 0},
+       3,
+       1},
       {"CartoonShieldBuff", [&] { v->ShowShieldEffect(); }, true, at, 0.5, 1},
-      {"FlareSharpRed", [&] { v->ShowPotionEffect(at, {1, 0, 0}); }, true, at + Vec3{0, 0.4f, 0}, 3, 1},
-      {"FlareSharpBlue", [&] { v->ShowManaPotionEffect(at, {1, 0, 0}); }, true, at + Vec3{0, 0.4f, 0}, 3, 1},
+      {"FlareSharpRed",
+       [&] {
+         v->ShowPotionEffect(at, {1, 0, 0});
+       },
+       true, at + Vec3{0, 0.4f, 0}, 3, 1},
+      {"FlareSharpBlue",
+       [&] {
+         v->ShowManaPotionEffect(at, {1, 0, 0});
+       },
+       true, at + Vec3{0, 0.4f, 0}, 3, 1},
       {"FlashExplosionYellow", [&] { v->ShowFriendEffect(); }, false, at + Vec3{0, 0.4f, 0}, 3, 2},
-      {"MagicBuffYellow", [&] { v->ShowBuffEffect({1, 1, 0}); }, false, {1, 1, 0}, 3, 1},
-      {"HealOnce", [&] { v->ShowHealEffect({1, 1, 0}); }, false, {1, 1, 0}, 3, 1},
-      {"HealBig", [&] { v->ShowHealAuraEffect({1, 1, 0}); }, false, {1, 1, 0}, 3, 2},
-      {"LightningStrikeSharpBlue", [&] { v->ShowLightningEffect({1, 1, 0}); }, false, {1, 1, 0}, 3, 1},
-      {"ShieldSoftPurple", [&] { v->ShowBarrierEffect({1, 1, 0}); }, false, {1, 1.5f, 0}, 0.3, 0.3f},
-      {"LevelupCylinderWhite", [&] { v->ShowLevelUpEffect({1, 1, 0}, 7); }, false, {1, 1, 0}, 3, 1},
+      {"MagicBuffYellow",
+       [&] {
+         v->ShowBuffEffect({1, 1, 0});
+       },
+       false,
+       {1, 1, 0},
+       3,
+       1},
+      {"HealOnce",
+       [&] {
+         v->ShowHealEffect({1, 1, 0});
+       },
+       false,
+       {1, 1, 0},
+       3,
+       1},
+      {"HealBig",
+       [&] {
+         v->ShowHealAuraEffect({1, 1, 0});
+       },
+       false,
+       {1, 1, 0},
+       3,
+       2},
+      {"LightningStrikeSharpBlue",
+       [&] {
+         v->ShowLightningEffect({1, 1, 0});
+       },
+       false,
+       {1, 1, 0},
+       3,
+       1},
+      {"ShieldSoftPurple",
+       [&] {
+         v->ShowBarrierEffect({1, 1, 0});
+       },
+       false,
+       {1, 1.5f, 0},
+       0.3,
+       0.3f},
+      {"LevelupCylinderWhite",
+       [&] {
+         v->ShowLevelUpEffect({1, 1, 0}, 7);
+       },
+       false,
+       {1, 1, 0},
+       3,
+       1},
   };
   for (const Case& c : cases) {
     c.show();

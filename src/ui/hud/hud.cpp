@@ -111,8 +111,8 @@ GameObject* BuildPlaceholderPanel(const std::string& name, const std::string& ti
   auto* panel = frame.root->AddComponent<PanelClass>();
   widgets::PlacedLabel(frame.window->transform(), "Title", titleKey, {{0.5f, 1}, {0, -18}, {320, 20}},
                        TextAnchor::MiddleCenter, 16, {1, 0.86f, 0.45f, 1});
-  engine::Button* close = widgets::PlacedButton(frame.window->transform(), "CloseButton", "Close",
-                                                {{0.5f, 0}, {0, 22}, {120, 28}});
+  engine::Button* close =
+      widgets::PlacedButton(frame.window->transform(), "CloseButton", "Close", {{0.5f, 0}, {0, 22}, {120, 28}});
   PopupWindow::Bind(close, panel, &PanelClass::ClickClose);
   return frame.root;
 }
@@ -140,22 +140,26 @@ Hud BuildHud(Transform* canvas) {
   widgets::PlainLabel(badge->transform(), "Lv", {{0.5f, 1}, {0, -4}, {34, 16}}, TextAnchor::MiddleCenter);
   ui->levelText = widgets::PlainLabel(badge->transform(), "", {{0.5f, 0}, {0, 6}, {34, 16}}, TextAnchor::MiddleCenter);
   Text* label = nullptr;
-  ui->healthBar = HudBar(status->transform(), "HealthBar", {{0, 1}, {42, -5}, {144, 15}}, "Hp", {0.85f, 0.2f, 0.2f, 1}, &label);
+  ui->healthBar =
+      HudBar(status->transform(), "HealthBar", {{0, 1}, {42, -5}, {144, 15}}, "Hp", {0.85f, 0.2f, 0.2f, 1}, &label);
   ui->healthText = label;
-  ui->manaBar = HudBar(status->transform(), "ManaBar", {{0, 1}, {42, -22}, {144, 15}}, "Mp", {0.25f, 0.45f, 0.9f, 1}, &label);
+  ui->manaBar =
+      HudBar(status->transform(), "ManaBar", {{0, 1}, {42, -22}, {144, 15}}, "Mp", {0.25f, 0.45f, 0.9f, 1}, &label);
   ui->manaText = label;
-  ui->expBar = HudBar(status->transform(), "ExpBar", {{0, 1}, {42, -39}, {144, 14}}, "Exp", {0.9f, 0.75f, 0.2f, 1}, &label);
+  ui->expBar =
+      HudBar(status->transform(), "ExpBar", {{0, 1}, {42, -39}, {144, 14}}, "Exp", {0.9f, 0.75f, 0.2f, 1}, &label);
   ui->expText = label;
 
   // The map's name and the dungeon timer, top centre.
   GameObject* mapName = Box(r, "MapName", {{0.5f, 1}, {0, -4}, {180, 22}});
   AddImage(mapName, HudSprite("TimerFrame", "Panel"), true, false);
-  ui->mapNameText = BoundLabel(mapName->transform(), "Text", {{0.5f, 0.5f}, {0, 1}, {172, 18}}, TextAnchor::MiddleCenter);
+  ui->mapNameText =
+      BoundLabel(mapName->transform(), "Text", {{0.5f, 0.5f}, {0, 1}, {172, 18}}, TextAnchor::MiddleCenter);
   GameObject* timer = Box(r, "DungeonTimer", {{0.5f, 1}, {0, -30}, {80, 22}});
   AddImage(timer, HudSprite("TimerFrame", "Panel"), true, false);
   ui->dungeonTimer = timer;
-  ui->dungeonTimerText = widgets::PlainLabel(timer->transform(), "00:00", {{0.5f, 0.5f}, {0, 1}, {76, 18}},
-                                             TextAnchor::MiddleCenter);
+  ui->dungeonTimerText =
+      widgets::PlainLabel(timer->transform(), "00:00", {{0.5f, 0.5f}, {0, 1}, {76, 18}}, TextAnchor::MiddleCenter);
   timer->SetActive(false);
 
   // Purse, top right.
@@ -217,7 +221,8 @@ Hud BuildHud(Transform* canvas) {
   ui->missionMap = BoundLabel(mission->transform(), "Map", {{0, 1}, {8, -4}, {176, 16}}, TextAnchor::MiddleLeft);
   RectOf(ui->missionMap.get())->pivot = {0, 1};
   ui->missionMap->color = {1, 0.86f, 0.45f, 1};
-  ui->missionTarget = widgets::PlainLabel(mission->transform(), "", {{0, 1}, {8, -19}, {176, 16}}, TextAnchor::MiddleLeft);
+  ui->missionTarget =
+      widgets::PlainLabel(mission->transform(), "", {{0, 1}, {8, -19}, {176, 16}}, TextAnchor::MiddleLeft);
   RectOf(ui->missionTarget.get())->pivot = {0, 1};
   ui->missionTarget->wrap = false;
   ui->missionInfo = mission;
@@ -233,7 +238,7 @@ Hud BuildHud(Transform* canvas) {
   log->AddComponent<engine::RectMask2D>();
   auto* lines = log->AddComponent<engine::VerticalLayoutGroup>();
   lines->childAlignment = TextAnchor::LowerLeft;
-  lines->childControlWidth = true;
+  lines->childControlWidth = false;  // every line has its own size: nothing to measure per frame
   ui->logContents = log;
 
   // Quick slots, bottom centre (the bar itself is built with the quick slots).

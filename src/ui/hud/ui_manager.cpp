@@ -10,13 +10,13 @@
 #include "engine/ui/ui.h"
 #include "engine/world.h"
 #include "platform/reachability.h"
+#include "progression/quest_manager.h"
+#include "progression/quest_navigation_ui.h"
 #include "ui/audio_manager.h"
 #include "ui/hud/log_list_item.h"
 #include "ui/panels/panel_kinds.h"
 #include "ui/popup_manager.h"
 #include "ui/widgets/window_frame.h"
-#include "progression/quest_manager.h"
-#include "progression/quest_navigation_ui.h"
 #include "world/actors/player.h"
 #include "world/main_scene.h"
 
@@ -204,7 +204,8 @@ void UIManager::UpdateExpBar() {
   DatabaseManager* db = DatabaseManager::instance();
   if (!db) return;
   const int level = HeroLevel(*db);
-  const ExpTableEntity* row = FindFirst(db->ExpTables.Entities, [&](const ExpTableEntity& r) { return r.Level == level; });
+  const ExpTableEntity* row =
+      FindFirst(db->ExpTables.Entities, [&](const ExpTableEntity& r) { return r.Level == level; });
   const int maxExp = row ? row->MaxExp : 0;
   if (maxExp <= 0) engine::Log::Error("ExpTables: no positive MaxExp for level {}; the bar shows 0%", level);
   if (auto* bar = expBar.get()) {
@@ -288,7 +289,8 @@ void UIManager::UpdateMissionInfoUI() {
   }
   SetActive(missionInfo, true);
   const MonsterEntity* monster = FindById(db->Monsters.Entities, ongoing->MonsterId);
-  std::string name = monster ? LocalizationManager::Instance()->GetLocalizedString("MonsterName", monster->StringId) : "";
+  std::string name =
+      monster ? LocalizationManager::Instance()->GetLocalizedString("MonsterName", monster->StringId) : "";
   if (!monster) engine::Log::Error("Mission tracker: monster {} has no Monsters row", ongoing->MonsterId);
   if (auto* t = missionTarget.get()) t->text = fmt::format("{} {}/{}", name, ongoing->Value, ongoing->Goal);
   if (const MapEntity* map = FindById(db->Maps.Entities, ongoing->MapId))

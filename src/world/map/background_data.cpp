@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite.h"
+#include "engine/render/tile_background.h"
 #include "engine/ui/ui.h"
 #include "engine/world.h"
 #include "ui/widgets/follower_button.h"
@@ -33,6 +34,7 @@ constexpr const char* kBackgroundNames[] = {"Town", "Field", "Forest", "Desert",
 // Sorting layers of a map: ground, then everything that stands on it.
 constexpr int kGroundLayer = 0;
 constexpr int kStandingLayer = 1;
+constexpr int kTilePixels = 16;
 
 struct Reader {
   int width = 0, height = 0;
@@ -178,8 +180,8 @@ void BuildGate(Background* bg, GameObject* root, const std::string& tileset, con
 
   // World-space canvases take no taps, so the gate's button lives on the screen and follows the gate.
   if (GameObject* holder = GameObject::Find("WorldButtons")) {
-    widgets::FollowerButton* button =
-        widgets::CreateFollowerButton(holder->transform(), "GateButton" + dir, "", go, ButtonOffset(g.direction), {96, 20});
+    widgets::FollowerButton* button = widgets::CreateFollowerButton(holder->transform(), "GateButton" + dir, "", go,
+                                                                    ButtonOffset(g.direction), {96, 20});
     gate->gateButton = button->button.get();
     gate->stageName = button->button->GetComponentInChildren<engine::Text>(true);
   }
@@ -287,16 +289,17 @@ GameObject* BuildBackground(const BackgroundData& data, engine::Transform* paren
   auto* bg = root->AddComponent<Background>();
   const MapLayout& m = data.layout;
 
+  // The ground is baked into a few large textures: a map draws a handful of
+  // sprites for its tiles instead of one per cell.
   GameObject* tiles = Child(root, "Tiles");
+  auto* ground = tiles->AddComponent<engine::TileBackground>();
+  ground->sortingLayer = kGroundLayer;
+  ground->SetGrid(m.width, m.height, kTilePixels);
+  const int layer = ground->AddLayer();
   for (int y = 0; y < m.height; ++y)
-    for (int x = 0; x < m.width; ++x) {
-      const std::string& t = m.tile(x, y);
-      if (t.empty()) continue;
-      auto s = engine::Sprites::Find(m.tileset, t);
-      if (!s) continue;
-      GameObject* cell = Child(tiles, t, {x + 0.5f, m.height - y - 0.5f});
-      Sprite(cell, std::move(s), kGroundLayer, false);
-    }
+    for (int x = 0; x < m.width; ++x)
+      if (!m.tile(x, y).empty()) ground->SetTile(layer, x, m.height - 1 - y, m.tileset, m.tile(x, y));
+  ground->Bake();
   GameObject* props = Child(root, "Props");
   for (const MapProp& p : m.props) {
     auto s = engine::Sprites::Find(p.sheet, p.sprite);

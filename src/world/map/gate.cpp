@@ -2,8 +2,8 @@
 
 #include "data/database_manager.h"
 #include "engine/log.h"
-#include "engine/ui/ui.h"
 #include "engine/physics/collider2d.h"
+#include "engine/ui/ui.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/widgets/window_frame.h"
 #include "world/game_manager.h"

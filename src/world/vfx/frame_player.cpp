@@ -7,6 +7,8 @@
 
 void FramePlayer::OnEnable() {
   time_ = 0;
+  renderer_ = GetComponent<engine::SpriteRenderer>();
+  if (!renderer_) image_ = GetComponent<engine::Image>();
   Show();
 }
 
@@ -21,9 +23,9 @@ void FramePlayer::Show() {
   int i = static_cast<int>(time_ * framesPerSecond);
   i = loop ? i % count : std::min(i, count - 1);
   const engine::SpritePtr& frame = frames[static_cast<size_t>(i)];
-  if (auto* r = GetComponent<engine::SpriteRenderer>())
+  if (auto* r = renderer_.get())
     r->sprite = frame;
-  else if (auto* img = GetComponent<engine::Image>())
+  else if (auto* img = image_.get())
     img->sprite = frame;
 }
 

@@ -4,6 +4,10 @@
 #include "engine/game_object.h"
 #include "engine/render/sprite.h"
 
+namespace engine {
+class Image;
+}
+
 // Shows a run of sprite frames on the object's SpriteRenderer (or its UI
 // Image), looping or holding the last frame. Effects and the gate glow use
 // it; characters use animators.
@@ -22,4 +26,6 @@ class FramePlayer : public engine::Component {
  private:
   void Show();
   float time_ = 0;
+  engine::Ref<engine::SpriteRenderer> renderer_;
+  engine::Ref<engine::Image> image_;
 };

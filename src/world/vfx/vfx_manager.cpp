@@ -64,7 +64,8 @@ void VFXManager::ShowSwordHitEffect(Vec3 pos, Vec3 normal) {
 void VFXManager::ShowCounterEffect(Vec3 pos) { Spawn("LightningStrikePink", pos); }
 
 void VFXManager::ShowShieldEffect() {
-  if (GameObject* hero = Hero("ShowShieldEffect")) Spawn("CartoonShieldBuff", hero->transform()->position(), hero->transform());
+  if (GameObject* hero = Hero("ShowShieldEffect"))
+    Spawn("CartoonShieldBuff", hero->transform()->position(), hero->transform());
 }
 
 void VFXManager::ShowPlayerDamageText(int damage, Vec3 pos) {
@@ -88,11 +89,13 @@ void VFXManager::ShowPotionEffect(Vec3 pos, Vec3) {
 }
 
 void VFXManager::ShowManaPotionEffect(Vec3 pos, Vec3) {
-  if (GameObject* hero = Hero("ShowManaPotionEffect")) Spawn("FlareSharpBlue", pos + Vec3{0, 0.4f, 0}, hero->transform());
+  if (GameObject* hero = Hero("ShowManaPotionEffect"))
+    Spawn("FlareSharpBlue", pos + Vec3{0, 0.4f, 0}, hero->transform());
 }
 
 void VFXManager::ShowFriendEffect() {
-  if (GameObject* hero = Hero("ShowFriendEffect")) Spawn("FlashExplosionYellow", hero->transform()->position() + Vec3{0, 0.4f, 0});
+  if (GameObject* hero = Hero("ShowFriendEffect"))
+    Spawn("FlashExplosionYellow", hero->transform()->position() + Vec3{0, 0.4f, 0});
 }
 
 void VFXManager::ShowBuffEffect(Vec3 pos) { Spawn("MagicBuffYellow", pos); }
@@ -120,7 +123,8 @@ void VFXManager::ShowShapeChangeEffect() {
 void VFXManager::ShowLightningEffect(Vec3 pos) { Spawn("LightningStrikeSharpBlue", pos); }
 
 void VFXManager::ShowBarrierEffect(Vec3 pos) {
-  if (GameObject* go = Spawn("ShieldSoftPurple", pos + Vec3{0, 0.5f, 0})) go->transform()->SetLocalScale({0.3f, 0.3f, 0.3f});
+  if (GameObject* go = Spawn("ShieldSoftPurple", pos + Vec3{0, 0.5f, 0}))
+    go->transform()->SetLocalScale({0.3f, 0.3f, 0.3f});
 }
 
 void VFXManager::ShowSwordEffect() {

@@ -1,5 +1,6 @@
 #include "world/vfx/vfx_templates.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,28 +47,78 @@ struct EffectLook {
 };
 
 const EffectLook kLooks[] = {
-    {"SwordHitMiniYellow", "Spark", {1, 0.92f, 0.45f, 1}, 16, false, 3, 1,
-     {6, "Spark", {1, 0.9f, 0.4f, 1}, 2, 4, 0.15f, 0.3f, 0, 140, 0.5f}},
+    {"SwordHitMiniYellow",
+     "Spark",
+     {1, 0.92f, 0.45f, 1},
+     16,
+     false,
+     3,
+     1,
+     {3, "Spark", {1, 0.9f, 0.4f, 1}, 2, 4, 0.15f, 0.3f, 0, 140, 0.5f}},
     {"LightningStrikePink", "Lightning", {1, 0.55f, 0.85f, 1}, 12, false, 3, 1, {}},
     {"LightningStrikeSharpBlue", "Lightning", {0.6f, 0.8f, 1, 1}, 12, false, 3, 1, {}},
     {"CartoonShieldBuff", "Shield", Color::White(), 12, true, 0.5, 1, {}},
     {"ShieldSoftPurple", "Shield", {0.78f, 0.55f, 1, 0.9f}, 12, true, 0.3, 1, {}},
-    {"FlareSharpRed", "PotionRed", Color::White(), 10, false, 3, 1,
+    {"FlareSharpRed",
+     "PotionRed",
+     Color::White(),
+     10,
+     false,
+     3,
+     1,
      {6, "Spark", {1, 0.4f, 0.4f, 1}, 0.5f, 1.2f, 0.4f, 0.8f, 90, 60, 0.4f}},
-    {"FlareSharpBlue", "PotionBlue", Color::White(), 10, false, 3, 1,
+    {"FlareSharpBlue",
+     "PotionBlue",
+     Color::White(),
+     10,
+     false,
+     3,
+     1,
      {6, "Spark", {0.45f, 0.65f, 1, 1}, 0.5f, 1.2f, 0.4f, 0.8f, 90, 60, 0.4f}},
-    {"FlashExplosionYellow", "HitFlash", {1, 0.9f, 0.35f, 1}, 12, false, 3, 2,
+    {"FlashExplosionYellow",
+     "HitFlash",
+     {1, 0.9f, 0.35f, 1},
+     12,
+     false,
+     3,
+     2,
      {10, "Spark", {1, 0.85f, 0.3f, 1}, 2, 4, 0.3f, 0.6f, 90, 360, 0.6f}},
     {"MagicBuffYellow", "Buff", {1, 0.92f, 0.5f, 1}, 10, false, 3, 1, {}},
     {"HealOnce", "Heal", Color::White(), 10, false, 3, 1, {}},
-    {"HealBig", "Heal", Color::White(), 10, false, 3, 2,
+    {"HealBig",
+     "Heal",
+     Color::White(),
+     10,
+     false,
+     3,
+     2,
      {10, "Spark", {0.5f, 1, 0.55f, 1}, 0.6f, 1.5f, 0.5f, 1, 90, 80, 0.5f}},
-    {"LevelupCylinderWhite", "LevelUpPillar", Color::White(), 10, true, 3, 1,
+    {"LevelupCylinderWhite",
+     "LevelUpPillar",
+     Color::White(),
+     10,
+     true,
+     3,
+     1,
      {8, "Spark", {1, 1, 0.8f, 1}, 1, 2, 0.5f, 1, 90, 40, 0.5f}},
     {"SwordSlashMiniWhite", "Wind", Color::White(), 14, false, 3, 1, {}},
 };
 
-GameObject* BuildEffect(const EffectLook& look, engine::Transform* parent) {
+// The frames of a look, read from the sheets once, when the first copy is made.
+struct EffectArt {
+  bool loaded = false;
+  std::vector<engine::SpritePtr> frames, burstFrames;
+  void Load(const EffectLook& look) {
+    if (loaded) return;
+    loaded = true;
+    frames = FramePlayer::Frames(std::string(kEffects) + look.sheet, look.sheet);
+    if (look.burst.count > 0)
+      burstFrames = FramePlayer::Frames(std::string(kEffects) + look.burst.sheet, look.burst.sheet);
+  }
+};
+
+GameObject* BuildEffect(const EffectLook& look, EffectArt& art, engine::Transform* parent) {
+  art.Load(look);
   engine::World& w = engine::World::Current();
   GameObject* root = w.CreateGameObject(look.name, parent);
   root->transform()->SetLocalScale({look.scale, look.scale, 1});
@@ -76,12 +127,12 @@ GameObject* BuildEffect(const EffectLook& look, engine::Transform* parent) {
   r->sortingLayer = kEffectLayer;
   r->sortByY = false;
   auto* frames = root->AddComponent<FramePlayer>();
-  frames->frames = FramePlayer::Frames(std::string(kEffects) + look.sheet, look.sheet);
+  frames->frames = art.frames;
   frames->framesPerSecond = look.fps;
   frames->loop = look.loop;
   if (look.burst.count > 0) {
     auto* ps = root->AddComponent<engine::ParticleSystem>();
-    ps->sprites = FramePlayer::Frames(std::string(kEffects) + look.burst.sheet, look.burst.sheet);
+    ps->sprites = art.burstFrames;
     ps->startColor = look.burst.color;
     ps->endColor = {look.burst.color.r, look.burst.color.g, look.burst.color.b, 0};
     ps->startSize = look.burst.size;
@@ -108,7 +159,7 @@ GameObject* BuildEffect(const EffectLook& look, engine::Transform* parent) {
 struct TextLook {
   const char* name;
   Color color;
-  float fontSize;  // start; the style table gives the floor and the speed
+  float fontSize;     // start; the style table gives the floor and the speed
   const char* burst;  // a sheet drawn behind the word, or null
 };
 
@@ -125,11 +176,14 @@ GameObject* BuildText(const TextLook& look, engine::Transform* parent) {
   engine::RectOf(canvas)->sizeDelta = {64, 16};
   GameObject* root = canvas->gameObject();
   if (look.burst) {
+    // Behind the word and a little below it, so the word stays readable.
     GameObject* burst = engine::World::Current().CreateGameObject("Burst", root->transform());
+    burst->transform()->SetLocalPosition({0, -0.35f, 0});
+    burst->transform()->SetLocalScale({0.8f, 0.8f, 1});
     auto* r = burst->AddComponent<engine::SpriteRenderer>();
     r->sortingLayer = kEffectLayer;
     r->sortByY = false;
-    r->color = {1, 1, 1, 0.85f};
+    r->color = {1, 1, 1, 0.55f};
     auto* frames = burst->AddComponent<FramePlayer>();
     frames->frames = FramePlayer::Frames(std::string(kEffects) + look.burst, look.burst);
     frames->framesPerSecond = 14;
@@ -162,8 +216,8 @@ GameObject* BuildLevelUpBanner(engine::Transform* parent) {
                        {1, 0.95f, 0.7f, 1})
       ->wrap = false;
   auto* banner = root->AddComponent<LevelUpVFX>();
-  engine::Text* level = widgets::PlainLabel(root->transform(), "", {{0.5f, 0.5f}, {66, 2}, {48, 20}},
-                                            engine::TextAnchor::MiddleCenter);
+  engine::Text* level =
+      widgets::PlainLabel(root->transform(), "", {{0.5f, 0.5f}, {66, 2}, {48, 20}}, engine::TextAnchor::MiddleCenter);
   level->color = {1, 1, 1, 1};
   level->gameObject()->name = "Level";
   banner->levelText = level;
@@ -177,8 +231,11 @@ void TimedRemoval::Awake() { engine::Destroy(gameObject(), lifetime); }
 
 void RegisterVfxTemplates(engine::World& world) {
   const std::string folder = VFXManager::kTemplateFolder;
-  for (const EffectLook& look : kLooks)
-    world.RegisterTemplate(folder + look.name, [&look](engine::Transform* p) { return BuildEffect(look, p); });
+  for (const EffectLook& look : kLooks) {
+    auto art = std::make_shared<EffectArt>();
+    world.RegisterTemplate(folder + look.name,
+                           [&look, art](engine::Transform* p) { return BuildEffect(look, *art, p); });
+  }
   for (const TextLook& look : kTexts)
     world.RegisterTemplate(folder + look.name, [&look](engine::Transform* p) { return BuildText(look, p); });
   world.RegisterTemplate(folder + "LevelUp", BuildLevelUpBanner);
