@@ -17,7 +17,9 @@
 #include "support/game_fixture.h"
 #include "ui/hud/ui_manager.h"
 #include "world/main_scene.h"
+#include "world/map/background.h"
 #include "world/map/background_data.h"
+#include "world/map/gate.h"
 #include "world/map/npc.h"
 #include "world/map/tresure_box.h"
 
@@ -162,6 +164,44 @@ TEST(Townspeople, TheTownNeedsEachTownspersonOnceAndBrokenEntriesAreRefused) {
   std::string error;
   EXPECT_FALSE(BackgroundData::Parse("Field", field, &error));
   EXPECT_NE(error.find("chests: expected a list of points"), std::string::npos) << error;
+}
+
+TEST(Townspeople, TheHeroHasOneTaggedColliderSoLeavingAnAreaMeansLeavingIt) {
+  Map m(kTown);
+  int tagged = 0;
+  for (auto* c : m.scene()->playerObject->GetComponentsInChildren<engine::Collider2D>(true))
+    tagged += c->CompareTag("Player");
+  EXPECT_EQ(tagged, 1);
+}
+
+TEST(Gates, TravellingThroughTheActionButtonLogsNoErrorWhileTheSceneGoes) {
+  Map m(kTown);
+  Gate* east = nullptr;
+  for (Gate* g : m.All<Gate>())
+    if (g->direction == GateDirection::East) east = g;
+  ASSERT_NE(east, nullptr);
+  m.Walk(east->transform()->position());
+  ASSERT_EQ(m.scene()->actionButtonType, ActionButtonType::Gate);
+  m.tw.ClearLogs();
+  m.scene()->ClickActionButton();
+  m.tw.Step(3);
+  EXPECT_EQ(m.db->currentMap(), kMeadow);
+  EXPECT_EQ(MainScene::instance()->buildMapId(), kMeadow);
+  for (const auto& line : m.tw.logs()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+}
+
+TEST(Chests, ARandomPlaceIsADrawnChildOfTheMarkerAndNoneWithoutOne) {
+  Map m(kMeadow);
+  Background* bg = m.scene()->background.get();
+  ASSERT_NE(bg, nullptr);
+  engine::Transform* places = bg->tresurePos->transform();
+  ASSERT_EQ(places->childCount(), 3);  // the Field background's three places
+  m.tw.random().PushInt(2);
+  EXPECT_EQ(bg->GetRandomTresureBox(), places->GetChild(2));
+  for (int i = places->childCount() - 1; i >= 0; --i) places->GetChild(i)->SetParent(nullptr);
+  EXPECT_EQ(bg->GetRandomTresureBox(), nullptr);
+  bg->tresurePos.reset();
+  EXPECT_EQ(bg->GetRandomTresureBox(), nullptr);
 }
 
 }  // namespace
