@@ -4,20 +4,13 @@
 #include <vector>
 
 #include "data/database_manager.h"
-#include "engine/audio/audio.h"
 #include "engine/ui/ui.h"
 #include "engine/world.h"
-#include "platform/data_folder.h"
-#include "platform/faulty_files.h"
-#include "platform/settings.h"
-#include "platform/temp_folder.h"
 #include "progression/dialog_ui.h"
-#include "progression/progression_templates.h"
 #include "progression/quest_manager.h"
-#include "support/harness.h"
+#include "support/game_fixture.h"
 #include "ui/audio_manager.h"
 #include "ui/popup_manager.h"
-#include "ui/ui_templates.h"
 #include "ui/widgets/placement.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
@@ -61,25 +54,12 @@ class RewardPopupProbe : public engine::Component {
   int itemId = 0, itemEnchant = 0, itemNumber = 0;
 };
 
-// The tables of the test pack with the quest tables the test writes, a loaded
-// main save (every file step recorded), the game manager, the audio manager
-// and a screen with the holders of scene "Main" and its controller, plus the
-// game's windows and dialog template. Scene "Main" here builds that screen
-// again, so a map change reloads it.
-struct QuestFixture {
-  platform::TempFolder dir;
-  std::shared_ptr<platform::FaultyFiles> files = std::make_shared<platform::FaultyFiles>();
-  platform::ScopedFiles useFiles{files};
-  testing_support::TestWorld tw;
-  DatabaseManager* db = nullptr;
-  GameManager* gm = nullptr;
-
-  QuestFixture() {
-    platform::DataFolder::SetCurrent(dir.str());
-    platform::Settings::Open(dir.str());
-    DatabaseManager::tablesFolder = std::string(QM_TEST_FIXTURES) + "/data/pack";
-    RegisterUiTemplates(tw.world());
-    RegisterProgressionTemplates(tw.world());
+// The game on the test pack (see GameFixture) with the quest tables the test
+// writes, the audio manager and a screen with the holders of scene "Main" and
+// its controller, plus a stand-in reward window. Scene "Main" here builds that
+// screen again, so a map change reloads it without a map build.
+struct QuestFixture : testing_support::GameFixture {
+  QuestFixture() : GameFixture(std::string(QM_TEST_FIXTURES) + "/data/pack") {
     PopupRegistry::Of(tw.world())
         .Register(
             popup_slots::ItemReward,
@@ -95,21 +75,14 @@ struct QuestFixture {
               probe->itemNumber = itemNumber;
             });
     tw.world().RegisterScene("Main", [] { BuildScreen(); });
-    db = tw.world().CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
-    gm = tw.world().CreateGameObject("GameManager")->AddComponent<GameManager>();
-    tw.Step();
-    db->userData = UserData(0, 0, 1, 0, "");
-    db->localDataLoaded = true;
     db->Quests.Entities.clear();
     db->GameEventTriggers.Entities.clear();
     db->QuestDrops.Entities.clear();
     db->QuestKills.Entities.clear();
     BuildScreen();
     gm->isGameActive = true;
-    files->Clear();
     tw.ClearLogs();
   }
-  ~QuestFixture() { DatabaseManager::tablesFolder.clear(); }
 
   static void BuildScreen() {
     auto& w = engine::World::Current();
@@ -131,18 +104,6 @@ struct QuestFixture {
     return QuestData{id, -1, 0};
   }
   void Give(int id, int state, int value = 0) { db->userData.questData.push_back(QuestData{id, state, value}); }
-  int MainSaves() const {
-    int n = 0;
-    // A first write goes through ".tmp", later ones through ".next".
-    for (const auto& step : files->steps())
-      n += step == "Write UserData.txt.tmp" || step == "Overwrite UserData.txt.next";
-    return n;
-  }
-  std::vector<std::string> SoundsPlayed() {
-    std::vector<std::string> out;
-    for (auto& p : tw.world().GetSystem<engine::AudioSystem>().recorder()->played()) out.push_back(p.clip);
-    return out;
-  }
   // The dialogs up now, oldest first.
   std::vector<DialogUI*> Dialogs() {
     std::vector<DialogUI*> out;

@@ -4,20 +4,14 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/ui/ui.h"
-#include "platform/data_folder.h"
-#include "platform/settings.h"
-#include "platform/temp_folder.h"
-#include "progression/progression_templates.h"
 #include "progression/quest_manager.h"
-#include "support/harness.h"
+#include "support/game_fixture.h"
 #include "ui/audio_manager.h"
 #include "ui/hud/ui_manager.h"
-#include "ui/ui_templates.h"
 #include "ui/widgets/placement.h"
 #include "world/actors/player.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
-#include "world/map/map_objects.h"
 #include "world/map/npc.h"
 #include "world/map/tresure_box.h"
 
@@ -29,21 +23,11 @@ using engine::Vec2;
 // A field of townspeople and chests on the test pack, the HUD's action button,
 // the scene controller (its build switched off) and a hero that is moved by
 // hand: each step delivers the trigger contacts of the move.
-class MapObjects : public ::testing::Test {
+class MapObjects : public ::testing::Test, public testing_support::GameFixture {
  protected:
-  MapObjects() {
-    platform::DataFolder::SetCurrent(dir.str());
-    platform::Settings::Open(dir.str());
-    DatabaseManager::tablesFolder = std::string(QM_TEST_FIXTURES) + "/data/pack";
-    RegisterUiTemplates(tw.world());
-    RegisterProgressionTemplates(tw.world());
-    db = tw.world().CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
-    gm = tw.world().CreateGameObject("GameManager")->AddComponent<GameManager>();
+  MapObjects() : GameFixture(std::string(QM_TEST_FIXTURES) + "/data/pack") {
     auto* audio = tw.world().CreateGameObject("AudioManager")->AddComponent<AudioManager>();
     audio->sfxClips = AudioManager::LoadSfxClips();
-    tw.Step();
-    db->userData = UserData(0, 0, 1, 0, "");
-    db->localDataLoaded = true;
     engine::Canvas* canvas = engine::CreateCanvas("Canvas");
     widgets::CreateHolders(canvas->transform(), {"PanelHolder", "DialogHolder", "PopupHolder", "ToastHolder"});
     ui = tw.world().CreateGameObject("UIManager")->AddComponent<UIManager>();
@@ -54,7 +38,6 @@ class MapObjects : public ::testing::Test {
     hero = Walker("Hero", {-20, 0}, true);
     gm->isGameActive = true;
   }
-  ~MapObjects() override { DatabaseManager::tablesFolder.clear(); }
 
   // A body that sets off triggers: tagged "Player", with or without the hero's component.
   GameObject* Walker(const char* name, Vec2 at, bool isHero) {
@@ -101,10 +84,6 @@ class MapObjects : public ::testing::Test {
     return out;
   }
 
-  platform::TempFolder dir;
-  testing_support::TestWorld tw;
-  DatabaseManager* db = nullptr;
-  GameManager* gm = nullptr;
   UIManager* ui = nullptr;
   MainScene* scene = nullptr;
   GameObject* hero = nullptr;
