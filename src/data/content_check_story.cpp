@@ -36,8 +36,9 @@ std::vector<std::string> CheckStory(const MasterTables& tables) {
   for (size_t i = 0; i < quests.size(); ++i) {
     const auto& q = quests[i];
     if (q.MissionType == "Dialog" && !dialogValues.contains(q.MissionTarget))
-      problems.push_back(Where(i, "MissionTarget") + "no event trigger with the action \"Dialog\" has the TriggerValue \"" +
-                         q.MissionTarget + "\", so the quest could never complete");
+      problems.push_back(Where(i, "MissionTarget") +
+                         "no event trigger with the action \"Dialog\" has the TriggerValue \"" + q.MissionTarget +
+                         "\", so the quest could never complete");
     for (const char* never : {"CollectItem", "Achieve", "PurchaseGoods", "CompleteSetGear"})
       if (q.MissionType == never)
         problems.push_back(Where(i, "MissionType") + "no event completes a quest of type \"" + q.MissionType + "\"");

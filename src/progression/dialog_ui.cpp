@@ -79,10 +79,12 @@ engine::GameObject* BuildDialogUI(engine::Transform* parent) {
   dialog->questReward = reward;
   dialog->contents = contents;
 
-  engine::Button* confirm = widgets::PlacedButton(window, "ConfirmButton", "Confirm",
-                                                  {{1, 0}, {-kPad, kButtonBottom}, kButton});
+  engine::Button* confirm =
+      widgets::PlacedButton(window, "ConfirmButton", "Confirm", {{1, 0}, {-kPad, kButtonBottom}, kButton});
   PopupWindow::Bind(confirm, dialog, &DialogUI::ClickClose);
   return f.root;
 }
 
-void RegisterDialogTemplates(engine::World& world) { world.RegisterTemplate(DialogManager::kDialogTemplate, BuildDialogUI); }
+void RegisterDialogTemplates(engine::World& world) {
+  world.RegisterTemplate(DialogManager::kDialogTemplate, BuildDialogUI);
+}

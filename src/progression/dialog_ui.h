@@ -16,7 +16,7 @@ class World;
 // closes once, however many taps reach it in a frame.
 class DialogUI : public PopupWindow {
  public:
-  engine::Ref<engine::Text> dialogText;   // carries the localized text binding
+  engine::Ref<engine::Text> dialogText;         // carries the localized text binding
   engine::Ref<engine::GameObject> questReward;  // hidden; nothing fills it
   engine::Ref<engine::GameObject> contents;     // the reward block's container
   std::string rewardSlotItem;                   // the reward block's tile template; unused

@@ -1,10 +1,10 @@
 #include "progression/event_trigger_manager.h"
 
 #include "data/database_manager.h"
+#include "data/store_review.h"
 #include "engine/log.h"
 #include "engine/singleton.h"
 #include "engine/world.h"
-#include "data/store_review.h"
 #include "progression/dialog_manager.h"
 #include "progression/quest_manager.h"
 #include "ui/hud/ui_manager.h"
@@ -87,7 +87,9 @@ void EventTriggerManager::RunAction(const GameEventTriggerEntity& row, const std
     QuestManager::Instance()->CheckDialogQuest(value);
   } else if (action == "Facility") {
     auto npc = ParseEnum<NPCType>(row.EventActionValue);
-    if (!npc) engine::Log::Warning("Event trigger {}: no facility \"{}\"; the Portal opens", row.StringId, row.EventActionValue);
+    if (!npc)
+      engine::Log::Warning("Event trigger {}: no facility \"{}\"; the Portal opens", row.StringId,
+                           row.EventActionValue);
     if (UIManager* ui = UIManager::instance()) ui->ShowFacilityUI(npc.value_or(NPCType::Portal));
   } else if (action == "MoveMap") {
     const MapEntity* map = FindByStringId(db->Maps.Entities, row.EventActionValue);

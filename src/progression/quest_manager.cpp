@@ -209,8 +209,8 @@ bool QuestManager::IsRewardedQuest(int questId) {
   if (questId < 0) return false;
   const QuestEntity* quest = FindQuest(questId);
   if (!quest) return false;
-  for (const std::string* type : {&quest->RewardType0, &quest->RewardType1, &quest->RewardType2, &quest->RewardType3,
-                                  &quest->RewardType4})
+  for (const std::string* type :
+       {&quest->RewardType0, &quest->RewardType1, &quest->RewardType2, &quest->RewardType3, &quest->RewardType4})
     if (!type->empty()) return true;
   return false;
 }
@@ -237,10 +237,10 @@ void QuestManager::CompleteTargeted(const char* missionType, const std::string& 
 
 void QuestManager::CheckDialogQuest(const std::string& npc) { CompleteTargeted("Dialog", npc); }
 
-#define QM_ITEM_CHECK(Name, Type)                                                                        \
-  void QuestManager::Name(int itemId) {                                                                  \
-    if (DatabaseManager* db = DatabaseManager::instance())                                               \
-      CompleteTargeted(Type, StringIdOf(db->Items.Entities, itemId, "Items"));                           \
+#define QM_ITEM_CHECK(Name, Type)                                              \
+  void QuestManager::Name(int itemId) {                                        \
+    if (DatabaseManager* db = DatabaseManager::instance())                     \
+      CompleteTargeted(Type, StringIdOf(db->Items.Entities, itemId, "Items")); \
   }
 QM_ITEM_CHECK(CheckGearEquipQuest, "GearEquip")
 QM_ITEM_CHECK(CheckUseItemQuest, "UseItem")

@@ -98,8 +98,8 @@ QuestNavigationUI* BuildQuestNavigationUI(engine::GameObject* tracker) {
   engine::GameObject* badge = engine::CreateUIObject("Badge", t);
   RectOf(badge)->Place({1, 0}, {-4, 4}, {40, 18});
   HudImage(badge, kHudSheet, "Badge", true);
-  engine::Text* value = widgets::PlainLabel(badge->transform(), "", {{0.5f, 0.5f}, {0, 0}, {40, 18}},
-                                            engine::TextAnchor::MiddleCenter);
+  engine::Text* value =
+      widgets::PlainLabel(badge->transform(), "", {{0.5f, 0.5f}, {0, 0}, {40, 18}}, engine::TextAnchor::MiddleCenter);
   value->wrap = false;
   value->raycastTarget = false;
   nav->questValue = value;

@@ -18,7 +18,14 @@ class DialogPanels : public ::testing::Test, public QuestFixture {
   void SetUp() override {
     db->Quests.Entities = {Quest(1, "Hunt", "MoveMap", "Meadow"), Quest(2, "Other", "Dialog", "Forge")};
   }
-  void Confirm(DialogUI* d) { d->gameObject()->transform()->Find("Window/ConfirmButton")->gameObject()->GetComponent<engine::Button>()->onClick.Invoke(); }
+  void Confirm(DialogUI* d) {
+    d->gameObject()
+        ->transform()
+        ->Find("Window/ConfirmButton")
+        ->gameObject()
+        ->GetComponent<engine::Button>()
+        ->onClick.Invoke();
+  }
 };
 
 TEST_F(DialogPanels, ShowingMakesTheTemplatePanelWithItsTextAndPausesPlay) {
@@ -31,9 +38,8 @@ TEST_F(DialogPanels, ShowingMakesTheTemplatePanelWithItsTextAndPausesPlay) {
   EXPECT_FALSE(d->dialogText->text.empty());  // the entry's text in the current language
   EXPECT_FALSE(gm->isGameActive);
   // A panel the template does not make leaves play running.
-  tw.world().RegisterTemplate(DialogManager::kDialogTemplate, [](engine::Transform* parent) {
-    return engine::CreateUIObject("Empty", parent);
-  });
+  tw.world().RegisterTemplate(DialogManager::kDialogTemplate,
+                              [](engine::Transform* parent) { return engine::CreateUIObject("Empty", parent); });
   gm->isGameActive = true;
   DialogManager::Instance()->ShowDialog("Confirm", -1);
   EXPECT_TRUE(gm->isGameActive);

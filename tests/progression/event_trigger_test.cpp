@@ -28,13 +28,22 @@ TEST_F(Triggers, ConditionStatesAgainstTheRecord) {
     bool holds;
   };
   const Case cases[] = {
-      {-1, 0, "Unaccepted", true},   {1, 0, "Unaccepted", false},
-      {1, 0, "InProgress", true},    {2, 2, "InProgress", false},   {-1, 0, "InProgress", false},
-      {1, 1, "InProgressCanNotCompleate", true}, {1, 2, "InProgressCanNotCompleate", false},
-      {1, 2, "InProgressCanCompleate", true},    {1, 1, "InProgressCanCompleate", false},
+      {-1, 0, "Unaccepted", true},
+      {1, 0, "Unaccepted", false},
+      {1, 0, "InProgress", true},
+      {2, 2, "InProgress", false},
+      {-1, 0, "InProgress", false},
+      {1, 1, "InProgressCanNotCompleate", true},
+      {1, 2, "InProgressCanNotCompleate", false},
+      {1, 2, "InProgressCanCompleate", true},
+      {1, 1, "InProgressCanCompleate", false},
       {2, 2, "InProgressCanCompleate", false},
-      {2, 2, "Completed", true},     {1, 2, "Completed", false},    {-1, 0, "Completed", false},
-      {-1, 0, "", false},            {2, 2, "", false},             {1, 0, "inprogress", false},
+      {2, 2, "Completed", true},
+      {1, 2, "Completed", false},
+      {-1, 0, "Completed", false},
+      {-1, 0, "", false},
+      {2, 2, "", false},
+      {1, 0, "inprogress", false},
       {1, 0, "InProgressCanComplete", false},
   };
   for (const Case& c : cases) {
@@ -49,8 +58,8 @@ TEST_F(Triggers, ConditionStatesAgainstTheRecord) {
 TEST_F(Triggers, OnlyTheFirstQualifyingRowOfTheEventAndValueRuns) {
   db->GameEventTriggers.Entities = {
       Trigger("NPCClick", "Forge", "Dialog", "Skipped", "", "A", "Completed"),  // condition false
-      Trigger("MapStart", "Forge", "Dialog", "OtherEvent"),                      // another event
-      Trigger("NPCClick", "Smith", "Dialog", "OtherValue"),                      // another value
+      Trigger("MapStart", "Forge", "Dialog", "OtherEvent"),                     // another event
+      Trigger("NPCClick", "Smith", "Dialog", "OtherValue"),                     // another value
       Trigger("NPCClick", "Forge", "Dialog", "First", "", "A", "Unaccepted", "B", "Unaccepted"),
       Trigger("NPCClick", "Forge", "Dialog", "Second"),
   };
@@ -108,10 +117,9 @@ TEST_F(Triggers, DialogActionShowsTheDialogPausesAndCompletesTheDialogQuestsAime
 }
 
 TEST_F(Triggers, FacilityMoveMapHideAndUnknownActions) {
-  db->GameEventTriggers.Entities = {Trigger("NPCClick", "Forge", "Facility", "Smithy"),
-                                    Trigger("NPCClick", "Portal", "HideNPC", "Portal"),
-                                    Trigger("NPCClick", "Mailbox", "Teleport", "Town"),
-                                    Trigger("MapStart", "Town", "MoveMap", "Meadow")};
+  db->GameEventTriggers.Entities = {
+      Trigger("NPCClick", "Forge", "Facility", "Smithy"), Trigger("NPCClick", "Portal", "HideNPC", "Portal"),
+      Trigger("NPCClick", "Mailbox", "Teleport", "Town"), Trigger("MapStart", "Town", "MoveMap", "Meadow")};
   triggers().CheckEventTrigger(EventTriggerType::NPCClick, "Forge");
   EXPECT_TRUE(tw.LoggedContaining("no facility \"Smithy\"; the Portal opens"));
   tw.ClearLogs();

@@ -29,9 +29,8 @@ inline QuestEntity Quest(int id, std::string stringId, std::string type, std::st
 }
 
 inline GameEventTriggerEntity Trigger(std::string type, std::string value, std::string action,
-                                      std::string actionValue = "", std::string linked = "",
-                                      std::string quest = "", std::string state = "", std::string quest2 = "",
-                                      std::string state2 = "") {
+                                      std::string actionValue = "", std::string linked = "", std::string quest = "",
+                                      std::string state = "", std::string quest2 = "", std::string state2 = "") {
   static int next = 1;
   GameEventTriggerEntity t;
   t.Id = next++;

@@ -239,8 +239,8 @@ TEST_F(QuestBook, TheKillCounterRaisesEveryQuestWithAKillRowButCompletesOnlyKill
   db->QuestKills.Entities = {{"Hunt", "Slime"}, {"Report", "Slime"}, {"Other", "Wolf"}};
   for (int id : {1, 2, 3}) Give(id, 1);
   quests().InitQuest();
-  const int steps = quests().AdvanceQuestCounter(QuestManager::KillRowNames("Slime"),
-                                                 QuestManager::MissionTypeIs("MonsterKill"));
+  const int steps =
+      quests().AdvanceQuestCounter(QuestManager::KillRowNames("Slime"), QuestManager::MissionTypeIs("MonsterKill"));
   EXPECT_EQ(steps, 2);
   EXPECT_EQ(Record(1).State, 2);
   EXPECT_EQ(Record(2).Value, 1);
@@ -270,7 +270,7 @@ TEST_F(QuestBook, DeliveryFollowsTheCarriedCountAndCompletionTakesEveryUnit) {
     quests().CheckCollectItemQuest();
     EXPECT_EQ(Record(1).Value, c.value);
   }
-  EXPECT_EQ(MainSaves(), 0);  // the recount writes nothing itself
+  EXPECT_EQ(MainSaves(), 0);      // the recount writes nothing itself
   EXPECT_EQ(Record(2).Value, 0);  // no drop row: not recounted
 
   // Short of the goal the talk completes nothing; at the goal it takes the surplus too.

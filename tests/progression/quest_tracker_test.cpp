@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui.h"
+#include "platform/locale/localized_string.h"
 #include "quest_fixture.h"
 #include "ui/hud/ui_manager.h"
-#include "platform/locale/localized_string.h"
 #include "ui/popups/toast_quest_accept.h"
 
 using quest_test::Quest;
@@ -17,7 +17,8 @@ namespace {
 class Tracker : public ::testing::Test, public QuestFixture {
  protected:
   void SetUp() override {
-    engine::GameObject* box = engine::CreateUIObject("QuestNavigation", engine::GameObject::Find("Canvas")->transform());
+    engine::GameObject* box =
+        engine::CreateUIObject("QuestNavigation", engine::GameObject::Find("Canvas")->transform());
     engine::RectOf(box)->Place({0, 1}, {4, -108}, {190, 44});
     nav = BuildQuestNavigationUI(box);
     ui = tw.world().CreateGameObject("UIManager")->AddComponent<UIManager>();
@@ -76,8 +77,8 @@ TEST_F(Tracker, TheFirstLinkedRowDecidesTheHintAndTheTap) {
     tw.ClearLogs();
     nav->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_TRUE(tw.Logged("미션 클릭~!"));
-    EXPECT_EQ(DialogKeys(), std::string(c.replays).empty() ? std::vector<std::string>{}
-                                                           : std::vector<std::string>{c.replays})
+    EXPECT_EQ(DialogKeys(),
+              std::string(c.replays).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.replays})
         << c.quest;
     for (DialogUI* d : Dialogs()) {
       EXPECT_EQ(d->linkedQuest, c.quest);

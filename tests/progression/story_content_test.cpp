@@ -36,15 +36,18 @@ TEST(StoryContent, QuestsNothingCanCompleteAreRejected) {
   const std::vector<std::string> want = {
       "GameEventTriggers row " + std::to_string(tables->GameEventTriggers.Entities.size() - 1) +
           " column EventActionValue: a \"Dialog\" action needs the dialog's key",
-      q + std::to_string(n) + " column MissionTarget: no event trigger with the action \"Dialog\" has the "
+      q + std::to_string(n) +
+          " column MissionTarget: no event trigger with the action \"Dialog\" has the "
           "TriggerValue \"Mailbox\", so the quest could never complete",
       q + std::to_string(n + 1) + " column MissionType: no event completes a quest of type \"CollectItem\"",
       q + std::to_string(n + 2) + " column MissionType: no event completes a quest of type \"Achieve\"",
       q + std::to_string(n + 3) + " column MissionType: no event completes a quest of type \"PurchaseGoods\"",
       q + std::to_string(n + 4) + " column MissionType: no event completes a quest of type \"CompleteSetGear\"",
-      q + std::to_string(n + 5) + " column MissionValue: a quest of type \"Enhancement\" counts up to its goal, so a goal of "
+      q + std::to_string(n + 5) +
+          " column MissionValue: a quest of type \"Enhancement\" counts up to its goal, so a goal of "
           "0 never completes",
-      q + std::to_string(n + 6) + " column MissionValue: a quest of type \"MonsterKill\" counts up to its goal, so a goal of "
+      q + std::to_string(n + 6) +
+          " column MissionValue: a quest of type \"MonsterKill\" counts up to its goal, so a goal of "
           "0 never completes",
   };
   EXPECT_EQ(CheckStory(*tables), want);
@@ -59,7 +62,8 @@ TEST(StoryContent, DialogKeysAndStageTextsNeedTheirStrings) {
                                     "NPCName_Portal": {"en": "P"}, "NPCName_Warehouse": {"en": "W"},
                                     "NPCName_Forge": {"en": "F"}, "NPCName_GeneralShop": {"en": "G"},
                                     "NPCName_GearShop": {"en": "S"}, "NPCName_Vigilante": {"en": "V"},
-                                    "NPCName_Alchemy": {"en": "A"}, "NPCName_Enchant": {"en": "E"}})", error);
+                                    "NPCName_Alchemy": {"en": "A"}, "NPCName_Enchant": {"en": "E"}})",
+      error);
   ASSERT_TRUE(texts) << error;
   tables->GameEventTriggers.Entities = {Trigger("NPCClick", "Forge", "Dialog", "Dialog_Known"),
                                         Trigger("NPCClick", "Forge", "Dialog", "Dialog_Unknown"),

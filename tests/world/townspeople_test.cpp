@@ -82,7 +82,7 @@ TEST(Townspeople, TheTownHoldsEachOnceWithItsFigureMarkersAndNamedButton) {
 }
 
 TEST(Townspeople, TappingTheCaptainsButtonRaisesItsTrigger) {
-  Map m(kTown);  // the test pack's captain answers with "Dialog_Guard"
+  Map m(kTown);         // the test pack's captain answers with "Dialog_Guard"
   m.tw.StepSeconds(2);  // the camera settles on the hero; the buttons follow their townspeople
   NPC* captain = m.Townsperson(NPCType::Vigilante);
   ASSERT_NE(captain, nullptr);

@@ -48,8 +48,8 @@ engine::GameObject* BuildToastQuestAccept(engine::Transform* parent) {
 
   widgets::PlacedLabel(root->transform(), "Header", "QuestAccepted", {{0.5f, 1}, {0, -4}, {kSize.x - 16, 16}},
                        engine::TextAnchor::MiddleCenter, 16, {1, 0.86f, 0.45f, 1});
-  engine::Text* message = widgets::PlacedLabel(root->transform(), "MessageText", "",
-                                               {{0.5f, 0}, {0, 4}, {kSize.x - 16, 16}}, engine::TextAnchor::MiddleCenter);
+  engine::Text* message = widgets::PlacedLabel(
+      root->transform(), "MessageText", "", {{0.5f, 0}, {0, 4}, {kSize.x - 16, 16}}, engine::TextAnchor::MiddleCenter);
   message->wrap = false;
   toast->messageText = message;
   return root;

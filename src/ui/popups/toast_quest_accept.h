@@ -15,8 +15,8 @@ class World;
 class ToastQuestAccept : public PopupWindow {
  public:
   static constexpr double kLifetime = 1.5;
-  static constexpr float kTop = 64;       // below the map name
-  static constexpr float kSpacing = 46;   // one toast's height and its gap
+  static constexpr float kTop = 64;      // below the map name
+  static constexpr float kSpacing = 46;  // one toast's height and its gap
 
   engine::Ref<engine::Text> messageText;  // carries the localized text binding
 

@@ -366,7 +366,8 @@ std::vector<std::string> CheckBackgrounds(const MasterTables& tables, const std:
     if (row.Background == "Town")
       for (int t = 0; t < EnumCount<NPCType>(); ++t) {
         const NPCType type = static_cast<NPCType>(t);
-        const auto n = std::count_if(bg.npcs.begin(), bg.npcs.end(), [type](const BackgroundNpc& p) { return p.type == type; });
+        const auto n =
+            std::count_if(bg.npcs.begin(), bg.npcs.end(), [type](const BackgroundNpc& p) { return p.type == type; });
         if (n != 1)
           problems.push_back(where + ": background Town has " + std::to_string(n) + " townspeople " +
                              EnumNameString(type) + ", expected 1");

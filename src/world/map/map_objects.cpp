@@ -84,8 +84,8 @@ NPC* BuildTownsperson(engine::Transform* parent, NPCType type, engine::Vec2 posi
   npc->talkImage = talk;
 
   if (buttons) {
-    widgets::FollowerButton* button = widgets::CreateFollowerButton(buttons, "NPCButton" + name, "NPCName_" + name,
-                                                                    body, {0, -0.45f, 0}, {92, 16});
+    widgets::FollowerButton* button =
+        widgets::CreateFollowerButton(buttons, "NPCButton" + name, "NPCName_" + name, body, {0, -0.45f, 0}, {92, 16});
     npc->NPCButton = button->button.get();
   }
   return npc;

@@ -15,8 +15,9 @@ void SetActive(const engine::Ref<engine::GameObject>& obj, bool on) {
 
 void Unlist(MainScene& scene, const TresureBox* box) {
   auto& list = scene.nearbyTresureBoxes;
-  list.erase(std::remove_if(list.begin(), list.end(), [box](const engine::Ref<TresureBox>& r) { return r.get() == box; }),
-             list.end());
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [box](const engine::Ref<TresureBox>& r) { return r.get() == box; }),
+      list.end());
 }
 
 }  // namespace
