@@ -11,6 +11,7 @@
 #include "platform/services/services.h"
 #include "platform/settings.h"
 #include "progression/progression_templates.h"
+#include "progression/travel_panels.h"
 #include "ui/item_ui_templates.h"
 #include "ui/ui_templates.h"
 #include "world/main_scene.h"
@@ -25,6 +26,7 @@ void RegisterGame(engine::World& world) {
   RegisterItemTemplates(world);
   RegisterWorldScenes(world);
   RegisterProgressionTemplates(world);
+  RegisterTravelPanels(world);
 }
 
 int RunGameContentCheck(const std::string& tablesDir, std::ostream& report) {
