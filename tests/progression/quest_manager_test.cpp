@@ -12,7 +12,8 @@ using quest_test::Trigger;
 
 namespace {
 
-constexpr int kSword = 1, kPotion = 3, kBone = 17;  // test-pack items: WoodenSword, SmallHealthPotion, Bone
+constexpr int kSword = 1, kPotion = 3, kBox = 15,
+              kBone = 17;  // test pack: WoodenSword, SmallHealthPotion, NormalBox, Bone
 
 class QuestBook : public ::testing::Test, public QuestFixture {};
 
@@ -302,6 +303,34 @@ TEST_F(QuestBook, CompletingADeliveryWithNoneCarriedRemovesNothing) {
   ASSERT_EQ(db->userData.inventoryData.size(), 1u);
   EXPECT_EQ(db->userData.inventoryData[0].Number, 3);
   EXPECT_FALSE(tw.LoggedContaining("RemoveItemByItemId"));
+}
+
+TEST_F(QuestBook, TheItemStoreRecountsDeliveriesAndCountsUses) {
+  db->Quests.Entities = {Quest(1, "Bones", "Dialog", "Forge", 5), Quest(2, "OpenABox", "UseItem", "NormalBox")};
+  QuestDropEntity drop;
+  drop.Quest = "Bones", drop.DropItem = "Bone";
+  db->QuestDrops.Entities = {drop};
+  Give(1, 1);
+  Give(2, 1);
+  quests().InitQuest();
+  ItemManager* items = ItemManager::Instance();
+  items->AddItem(kBone, 3, 0, -1, 0, -1, 0, ItemInvenType::Inventory, true);  // a monster drop
+  EXPECT_EQ(Record(1).Value, 3);
+  items->AddItem(kBone, 4, 0, -1, 0, -1, 0, ItemInvenType::Inventory, false);
+  EXPECT_EQ(Record(1).Value, 7);
+  items->RemoveItemByItemId(kBone, 2);
+  EXPECT_EQ(Record(1).Value, 5);
+  items->curItemData.FollowInventory();  // the warehouse panel shows the bag
+  items->invenToWarehouseItemList = {0};
+  items->MoveItemFromInventoryToWarehouse();
+  EXPECT_EQ(Record(1).Value, 0);
+  items->warehouseToInvenItemList = {0};
+  items->MoveItemFromWarehouseToInventory();
+  EXPECT_EQ(Record(1).Value, 5);
+
+  items->AddItem(kBox, 1, 0, -1, 0, -1, 0, ItemInvenType::Inventory, false);
+  items->UseItemAsQuickSlot(kBox);
+  EXPECT_EQ(Record(2).State, 2);
 }
 
 }  // namespace
