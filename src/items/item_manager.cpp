@@ -153,6 +153,11 @@ void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int br
   if (!db) return;
   const ItemEntity* row = FindById(db->Items.Entities, itemId);
   if (!row) return;
+  if (number < 1) {
+    // A count below 1 would take units from the last stack instead.
+    Log::Warning("AddItem: {} units of item {} asked; nothing added", number, itemId);
+    return;
+  }
 
   auto& list = slotType == ItemInvenType::Inventory ? db->userData.inventoryData : db->userData.warehouseData;
   auto append = [&](int count) {
