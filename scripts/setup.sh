@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need. Safe to run again:
-# only missing packages are fetched.
+# Installs the Debian packages the game and its tests need (with --fuzz, also
+# those of the fuzz script). Safe to run again: only missing packages are fetched.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +10,11 @@ PACKAGES=(
   libspdlog-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-unifont
 )
+# --fuzz: also what tools/fuzz.sh needs (clang with libFuzzer and the
+# sanitizers); the game and its tests do without.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
   std::string dataDir = InitPlatform(opts->dataDir, &error2);
   if (dataDir.empty()) {
     std::fprintf(stderr, "quillmoor: %s\n", error2.c_str());
+    // Started from a desktop nobody reads the terminal: say it on screen too.
+    if (!opts->headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quillmoor", error2.c_str(), nullptr);
     return 1;
   }
   engine::Log::Init((std::filesystem::path(dataDir) / "quillmoor.log").string());

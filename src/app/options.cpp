@@ -45,6 +45,11 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& 
     } else if (a == "--data-dir") {
       const char* v = needValue(i, "--data-dir");
       if (!v) return std::nullopt;
+      // An empty value would quietly fall back to the player's own folder.
+      if (!*v) {
+        error = "--data-dir needs a folder";
+        return std::nullopt;
+      }
       o.dataDir = v;
     } else if (a == "--check-content") {
       const char* v = needValue(i, "--check-content");

@@ -477,11 +477,28 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
   std::vector<std::string> locales;
   auto localeFile = engine::Assets::ReadText(stringsDir + "/locales.json");
   auto localeJson = nlohmann::json::parse(localeFile.value_or(""), nullptr, false);
-  if (localeJson.is_discarded() || !localeJson.contains("Locales")) {
+  if (localeJson.is_discarded() || !localeJson.is_object() || !localeJson.contains("Locales")) {
     problems.push_back("Strings: " + stringsDir + "/locales.json is missing or unreadable");
     return problems;
   }
-  for (auto& l : localeJson["Locales"]) locales.push_back(l.value("Code", ""));
+  const auto& list = localeJson["Locales"];
+  if (!list.is_array()) {
+    problems.push_back("Strings: locales.json: \"Locales\" is not a list");
+    return problems;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& l = list[i];
+    const auto code = l.is_object() ? l.find("Code") : l.end();
+    const auto name = l.is_object() ? l.find("Name") : l.end();
+    if (!l.is_object() || code == l.end() || !code->is_string() || code->get<std::string>().empty() ||
+        (name != l.end() && !name->is_string())) {
+      problems.push_back("Strings: locales.json entry " + std::to_string(i) +
+                         ": expected {\"Code\": text, \"Name\": text}");
+      continue;
+    }
+    locales.push_back(code->get<std::string>());
+  }
+  if (!problems.empty()) return problems;
 
   std::map<std::string, StringTable> loaded;
   for (const char* name : {"LocalizationStringTable", "ItemName", "RuneName", "MonsterName"}) {

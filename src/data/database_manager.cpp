@@ -1,5 +1,6 @@
 #include "data/database_manager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -12,6 +13,7 @@
 #include "platform/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/settings.h"
+#include "ui/popup_manager.h"
 #include "world/start_scene.h"
 
 engine::Ref<DatabaseManager> DatabaseManager::m_instance;
@@ -87,7 +89,11 @@ void DatabaseManager::Awake() {
   engine::DontDestroyOnLoad(gameObject());
 
   const std::string dir = tablesFolder.empty() ? platform::AssetsFolder::Current() + "/tables" : tablesFolder;
-  for (const auto& problem : LoadMasterTables(dir, *this)) engine::Log::Error("Master table: {}", problem);
+  const auto problems = LoadMasterTables(dir, *this);
+  for (const auto& problem : problems) engine::Log::Error("Master table: {}", problem);
+  // A start on incomplete tables would write saves without quick slots, gear
+  // or maps, and they would stay that way.
+  if (!problems.empty()) configurationError = "ContentLoadError";
 
   auth = platform::Services::Auth();
   trustedClock = TrustedClock(TrustedClockHooks{
@@ -109,8 +115,17 @@ void DatabaseManager::Start() {
   userDataFilePath = platform::DataFolder::PathOf("UserData.txt");
   localDataFilePath = platform::DataFolder::PathOf("LocalData.txt");
 
+  if (configurationError.empty()) {
+    if (auto problem = SecureSave::KeyProblem()) {
+      // Without the key every save would read as altered; none is touched.
+      engine::Log::Error("Saves cannot be checked: {}", *problem);
+      configurationError = "SaveKeyMissing";
+    }
+  }
+
   ShowProgress("Data Loading...");
-  LoadLocalData();
+  if (configurationError.empty()) LoadLocalData();
+  else engine::Log::Error("The start stops before the saves: the game's own files are not usable");
 
   ShowProgress("Language Settings...");
   LocalizationManager::Instance()->ChangeLanguage(language());
@@ -168,13 +183,31 @@ void DatabaseManager::LoadLocalData() {
   if (migrated) SaveLocalData();
 }
 
+std::vector<QuickslotData> DatabaseManager::EmptyQuickSlots() const {
+  return std::vector<QuickslotData>(static_cast<size_t>(std::max(0, GetConstant(ConstantName::QuickslotMaxCount))),
+                                    QuickslotData{-1, -1, false});
+}
+
 platform::IoResult DatabaseManager::ResetLocalData() {
   localDataLoaded = true;
   localData = LocalData("", "");
-  const int slots = GetConstant(ConstantName::QuickslotMaxCount);
-  for (int i = 0; i < slots; ++i) localData.quickslotData.push_back(QuickslotData{-1, -1, false});
+  localData.quickslotData = EmptyQuickSlots();
   localData.buffData = {};
   return SaveLocalData();
+}
+
+void DatabaseManager::ResetDeviceStateForNewGame() {
+  LocalData fresh(localData.UserId, localData.CloudId);
+  fresh.quickslotData = EmptyQuickSlots();
+  localData = std::move(fresh);
+  localDataLoaded = true;
+  // These name what the old game had: a map it unlocked, a shape or a
+  // companion it owned, its health and mana.
+  for (const char* key : {kHealthKey, kManaKey, kCurrentMapKey, kCurrentShapeKey, kSelectShapeKey, kCurrentFriendKey,
+                          kSelectFriendKey})
+    Store().DeleteKey(key);
+  if (auto written = SaveLocalData(); !written) engine::Log::Error("New game: device save not written");
+  if (auto saved = Store().Save(); !saved) engine::Log::Warning("Settings not written: {}", saved.error);
 }
 
 platform::IoResult DatabaseManager::SaveLocalData() {
@@ -186,13 +219,20 @@ platform::IoResult DatabaseManager::SaveLocalData() {
     return platform::IoResult::Fail("device save not loaded");
   }
   auto result = SecureSave::Write(localDataFilePath, ToJson(localData));
-  if (!result) engine::Log::Error("Device save not written: {}", result.error);
+  if (!result) {
+    engine::Log::Error("Device save not written: {}", result.error);
+    ReportSaveFailure();
+  }
   return result;
 }
 
 // ---- main save ----
 
 void DatabaseManager::LoadUserData() {
+  if (!configurationError.empty()) {
+    engine::Log::Error("Main save not read: the game's own files are not usable");
+    return;
+  }
   UserData loaded;
   bool migrated = false;
   switch (ReadSave(userDataFilePath, loaded, migrated)) {
@@ -201,11 +241,25 @@ void DatabaseManager::LoadUserData() {
     case SecureSave::LoadResult::Loaded: break;
   }
   userData = std::move(loaded);
-  if (migrated) SaveUserData();
+  // Every bag keeps its capacity record (older saves may lack one).
+  bool added = false;
+  for (int i = 0; i < EnumCount<ItemInvenType>(); ++i) {
+    auto& records = userData.inventoryExtendData;
+    if (std::none_of(records.begin(), records.end(), [i](const InventoryExtendData& r) { return r.InventoryType == i; })) {
+      engine::Log::Info("인벤확장 초기화 : {}", EnumName(static_cast<ItemInvenType>(i)));
+      records.push_back(InventoryExtendData{i, 0});
+      added = true;
+    }
+  }
+  if (migrated || added) SaveUserData();
   userDataLoadComplete = true;
 }
 
 void DatabaseManager::ResetUserData() {
+  if (!configurationError.empty()) {
+    engine::Log::Error("New main save not made: the game's own files are not usable");
+    return;
+  }
   engine::Log::Info("리셋 유저 데이터");
   userData = UserData(0, 0, 1, 0, "");
   for (int i = 0; i < EnumCount<ItemInvenType>(); ++i) {
@@ -227,7 +281,9 @@ void DatabaseManager::ResetUserData() {
         engine::Log::Error("Starting gear {} has no Items row", stringId);
         return;
       }
-      items->AddItem(row->Id, 1, 0, -1, 0, -1, 0, ItemInvenType::Inventory, false);
+      // Deferred: the save is written once, complete, at the end; a start cut
+      // short between two items must not leave a save without its maps.
+      items->AddItem(row->Id, 1, 0, -1, 0, -1, 0, ItemInvenType::Inventory, true);
       for (auto& entry : userData.inventoryData)
         if (entry.Id == row->Id) {
           entry.EquipSlot = static_cast<int>(slot);
@@ -238,7 +294,7 @@ void DatabaseManager::ResetUserData() {
     wear(hero.DefaultArmor, EquipSlot::Chest);
     if (!hero.DefaultWherehouseItem.empty()) {
       if (const ItemEntity* row = FindByStringId(Items.Entities, hero.DefaultWherehouseItem))
-        items->AddItem(row->Id, hero.DefaultWherehouseItemValue, 0, -1, 0, -1, 0, ItemInvenType::Warehouse, false);
+        items->AddItem(row->Id, hero.DefaultWherehouseItemValue, 0, -1, 0, -1, 0, ItemInvenType::Warehouse, true);
       else
         engine::Log::Error("Starting warehouse item {} has no Items row", hero.DefaultWherehouseItem);
     }
@@ -255,6 +311,7 @@ platform::IoResult DatabaseManager::SaveUserData() {
   auto result = SecureSave::Write(userDataFilePath, ToJson(userData));
   if (!result) {
     engine::Log::Error("Main save not written: {}", result.error);
+    ReportSaveFailure();
     return result;
   }
   UpdateTrustedTime();
@@ -273,6 +330,22 @@ engine::Routine DatabaseManager::SaveFlushRoutine() {
     co_await engine::WaitForSeconds(SaveFlushInterval);
     // A failed write keeps the record dirty; the next cycle tries again.
     if (userDataDirty && !SaveUserData()) engine::Log::Warning("Deferred main save failed; retrying in {} s", SaveFlushInterval);
+  }
+}
+
+void DatabaseManager::ReportSaveFailure() {
+  if (saveFailureReported_) return;
+  saveFailureReported_ = true;
+  PopupManager::Instance()->NotificationPopup(std::string("SaveWriteFailed"));
+}
+
+void DatabaseManager::SetAsideDamagedSave(const std::string& path) {
+  auto& files = platform::Files::Current();
+  for (const char* suffix : {"", ".tmp", ".bak"}) {
+    const std::string file = path + suffix;
+    if (!files.Exists(file)) continue;
+    if (auto moved = files.Move(file, file + ".invalid"); !moved)
+      engine::Log::Warning("세이브 .invalid 보존 실패: {}", moved.error);
   }
 }
 

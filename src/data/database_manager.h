@@ -54,6 +54,11 @@ class DatabaseManager : public engine::Component {
   bool localDataLoaded = false;
   static constexpr const char* TrustedTimeKey = TrustedClock::TrustedTimeKey;
 
+  // Set when the game's own content cannot be used (a master table that does
+  // not load, no usable signing key): the string-table key of the message the
+  // start screen shows before it stops. No save is read or written then.
+  std::string configurationError;
+
   bool postSaveComplete = false;
   bool postSaveSuccess = false;
   bool recoveryComplete = false;
@@ -114,6 +119,16 @@ class DatabaseManager : public engine::Component {
   // Keeps a copy of a save that failed its check as path + ".invalid".
   static void PreserveInvalidSave(const std::string& path);
 
+  // "New Game" after a save failed its check: the damaged files (P, P.tmp and
+  // P.bak of `path`) go aside as .invalid, so the new record is written as a
+  // first save and nothing damaged becomes its backup.
+  static void SetAsideDamagedSave(const std::string& path);
+  // A new game keeps the device's accounts but none of the old game's state:
+  // empty quick slots, no buffs, and none of the settings that name the old
+  // game's map, shape or companion or its health and mana. Writes the device
+  // save and the settings.
+  void ResetDeviceStateForNewGame();
+
   // Stored settings.
   // The stored "Language" as it is written; nothing when none is stored or it is no number.
   static std::optional<int> StoredLanguage();
@@ -150,7 +165,11 @@ class DatabaseManager : public engine::Component {
   template <class T>
   SecureSave::LoadResult ReadSave(const std::string& path, T& record, bool& migrated);
   void MarkInvalid(const std::string& path);
+  // Tells the player, once a run, that a save could not be written.
+  void ReportSaveFailure();
+  std::vector<QuickslotData> EmptyQuickSlots() const;
   bool duplicate_ = false;
+  bool saveFailureReported_ = false;
 };
 
 // Stored-settings text forms, shared with the settings panel: integers in

@@ -7,6 +7,7 @@
 #include "platform/services/auth.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/services.h"
+#include "ui/hud/ui_manager.h"
 #include "ui/popup_manager.h"
 #include "world/start_scene.h"
 
@@ -29,6 +30,17 @@ std::optional<std::vector<long long>> ParseVersion(const std::string& text) {
   }
   if (parts.size() < 2 || parts.size() > 4) return std::nullopt;
   return parts;
+}
+
+// The main scene's loading overlay, while an account request was out.
+void HideLoadingOverlay() {
+  if (auto* ui = UIManager::instance()) ui->SetActiveLoading(false);
+}
+
+// Without a service the answer is a fault like any other: the player is told,
+// and nothing is left waiting for an answer that cannot come.
+platform::AuthResult NoAuthService() {
+  return platform::AuthResult{platform::AuthResult::Status::Faulted, {}, "no authentication service"};
 }
 
 }  // namespace
@@ -131,10 +143,12 @@ void DatabaseManager::CreateUserWithEmailAndPassword(const std::string& email, c
 
 engine::Routine DatabaseManager::EmailSignUp(std::string email, std::string password) {
   platform::AuthService* service = auth ? auth : platform::Services::Auth();
-  if (!service) co_return;
-  auto answer = service->CreateUserWithEmailAndPassword(email, password);
-  password.assign(password.size(), '\0');
-  const platform::AuthResult& r = co_await answer;
+  platform::AuthResult r = NoAuthService();
+  if (service) {
+    auto answer = service->CreateUserWithEmailAndPassword(email, password);
+    password.assign(password.size(), '\0');
+    r = co_await answer;
+  }
   if (r.status == platform::AuthResult::Status::Cancelled) {
     engine::Log::Info("CreateUserWithEmailAndPasswordAsync was canceled.");
   } else if (r.status == platform::AuthResult::Status::Faulted) {
@@ -146,7 +160,7 @@ engine::Routine DatabaseManager::EmailSignUp(std::string email, std::string pass
     WriteLocalDataAfterSignIn();
     emailSignUpSucceeded.Invoke();
   }
-  // The HUD's loading overlay is hidden here (UIManager::instance) once the HUD exists.
+  HideLoadingOverlay();  // in every case
 }
 
 void DatabaseManager::SignInWithEmailAndPassword(const std::string& email, const std::string& password) {
@@ -155,22 +169,26 @@ void DatabaseManager::SignInWithEmailAndPassword(const std::string& email, const
 
 engine::Routine DatabaseManager::EmailSignIn(std::string email, std::string password) {
   platform::AuthService* service = auth ? auth : platform::Services::Auth();
-  if (!service) co_return;
-  auto answer = service->SignInWithEmailAndPassword(email, password);
-  password.assign(password.size(), '\0');
-  const platform::AuthResult& r = co_await answer;
+  platform::AuthResult r = NoAuthService();
+  if (service) {
+    auto answer = service->SignInWithEmailAndPassword(email, password);
+    password.assign(password.size(), '\0');
+    r = co_await answer;
+  }
   if (r.status == platform::AuthResult::Status::Cancelled) {
     engine::Log::Info("SignInWithEmailAndPasswordAsync was canceled.");
+    HideLoadingOverlay();
     if (auto* start = StartScene::instance())
       if (auto* loading = start->loading.get()) loading->SetActive(false);
   } else if (r.status == platform::AuthResult::Status::Faulted) {
     engine::Log::Error("SignInWithEmailAndPasswordAsync encountered an error: " + r.error);
+    HideLoadingOverlay();
     PopupManager::Instance()->NotificationPopup(PopupMessage::CloudSignInFail);
   } else {
     engine::Log::Info("User signed in successfully: {} ({})", r.user.displayName, r.user.userId);
     localData.CloudId = r.user.userId;
     WriteLocalDataAfterSignIn();
     emailSignInSucceeded.Invoke();
+    HideLoadingOverlay();
   }
-  // Every answer hides the HUD's loading overlay (UIManager::instance) once the HUD exists.
 }

@@ -42,11 +42,6 @@ int LocalizationManager::GetLanguage() {
   return static_cast<int>(match.value_or(static_cast<size_t>(LanguageType::English)));
 }
 
-int LocalizationManager::StartLanguage() {
-  if (auto stored = DatabaseManager::StoredLanguage(); stored && IsLanguage(*stored)) return *stored;
-  return GetLanguage();
-}
-
 std::string LocalizationManager::GetLocalizedString(const std::string& tableName, const std::string& keyName) {
   return gameObject()->world()->GetSystem<Localization>().GetString(tableName, keyName);
 }

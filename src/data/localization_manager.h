@@ -27,10 +27,6 @@ class LocalizationManager : public engine::Component {
   std::string GetLocalizedString(const std::string& tableName, const std::string& keyName,
                                  const platform::l10n::NamedArgs& args);
 
-  // The language to start in: the stored "Language" setting when it names a
-  // language, else the device's.
-  static int StartLanguage();
-
  private:
   engine::Routine ChangeLanguageRoutine(int language);
 };

@@ -39,13 +39,27 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(b, e - b));
 }
 
+// After a fallback read the main file that failed its check must not become
+// the next write's ".bak" (the replace keeps the old main file there, and the
+// good copy just read would be lost): it goes aside as ".invalid" first, so the
+// next write takes the "no main file" step and the good copy stays.
+void SetAsideFailedMain(const std::string& mainPath) {
+  auto& files = platform::Files::Current();
+  if (!files.Exists(mainPath)) return;
+  if (auto moved = files.Move(mainPath, mainPath + ".invalid"); !moved)
+    engine::Log::Warning("Damaged save not set aside: {}", moved.error);
+}
+
 }  // namespace
 
 std::array<unsigned char, 32> SecureSave::BuildKey() {
   auto& state = Key();
   std::lock_guard lock(state.mutex);
   if (state.key) return *state.key;
-  auto setting = platform::ReadConfigValue("save_signing.json", "SaveSigningKey", "QM_SAVE_SIGNING_KEY");
+  // The shipped configuration only: a key from the data folder or the
+  // environment would re-key the game (every save reads as altered) and let
+  // anyone who can write the folder sign edited saves.
+  auto setting = platform::ReadBuildConfigValue("save_signing.json", "SaveSigningKey");
   if (!setting) throw std::runtime_error("save signing key is not configured");
   auto bytes = platform::FromHex(setting->value);
   if (!bytes || bytes->size() != 32)
@@ -55,6 +69,15 @@ std::array<unsigned char, 32> SecureSave::BuildKey() {
   engine::Log::Info("Save signing key read from {}", setting->origin);
   state.key = key;
   return key;
+}
+
+std::optional<std::string> SecureSave::KeyProblem() {
+  try {
+    BuildKey();
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
 }
 
 void SecureSave::ReloadKey() {
@@ -98,19 +121,25 @@ platform::IoResult SecureSave::Write(const std::string& mainPath, const std::str
   const std::string tmp = mainPath + ".tmp";
   const std::string bak = mainPath + ".bak";
 
+  // A write that fails takes its half-made ".tmp" with it, so no later start
+  // meets it as an interrupted write.
+  auto failed = [&](platform::IoResult r) {
+    if (auto removed = files.Delete(tmp); !removed) engine::Log::Warning("{}", removed.error);
+    return r;
+  };
   const std::string text = payload + "\n" + signature;
-  if (auto r = files.Write(tmp, text); !r) return r;
-  if (auto r = files.Flush(tmp); !r) return r;
+  if (auto r = files.Write(tmp, text); !r) return failed(r);
+  if (auto r = files.Flush(tmp); !r) return failed(r);
 
   if (files.Exists(mainPath)) {
     if (auto replaced = files.Replace(tmp, mainPath, bak); !replaced) {
       engine::Log::Warning("Atomic save replace failed ({}); moving files instead", replaced.error);
       if (files.Exists(bak)) files.Delete(bak);
       files.Move(mainPath, bak);
-      if (auto r = files.Move(tmp, mainPath); !r) return r;
+      if (auto r = files.Move(tmp, mainPath); !r) return failed(r);
     }
   } else if (auto r = files.Move(tmp, mainPath); !r) {
-    return r;
+    return failed(r);
   }
 
   auto& settings = platform::Settings::Instance();
@@ -163,7 +192,10 @@ SecureSave::LoadResult SecureSave::Read(const std::string& mainPath, std::option
     }
     if (signature.size() == expected.size() &&
         CRYPTO_memcmp(signature.data(), expected.data(), expected.size()) == 0) {
-      if (candidate != mainPath) engine::Log::Warning("Save restored from {}", candidate);
+      if (candidate != mainPath) {
+        engine::Log::Warning("Save restored from {}", candidate);
+        SetAsideFailedMain(mainPath);
+      }
       payload = std::move(body);
       return LoadResult::Loaded;
     }

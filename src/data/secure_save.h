@@ -28,13 +28,18 @@ class SecureSave {
   // Writes the signed file through P.tmp with P.bak kept. A failure to write
   // the temporary file or to move it into place is returned.
   [[nodiscard]] static platform::IoResult Write(const std::string& mainPath, const std::string& payload);
+  // When a companion (".tmp" or ".bak") is accepted because the main file
+  // failed, the main file is moved to P.invalid, so the next write keeps the
+  // good companion.
   static LoadResult Read(const std::string& mainPath, std::optional<std::string>& payload, bool& migrated);
 
-  // The 32-byte signing key. It is a setting ("SaveSigningKey", 64 hex
-  // characters): $QM_SAVE_SIGNING_KEY, else save_signing.json in the data
-  // folder, else the one shipped in assets/config/. Read once and kept.
+  // The 32-byte signing key: "SaveSigningKey" (64 hex characters) of the
+  // shipped assets/config/save_signing.json, nothing else. Read once and kept.
   // Throws std::runtime_error when no valid key is configured.
   static std::array<unsigned char, 32> BuildKey();
+  // Why there is no usable key, or nothing when there is one. Without a key no
+  // save can be checked or written: a configuration fault, not a damaged save.
+  static std::optional<std::string> KeyProblem();
   // Forgets the kept key so the next use reads the setting again.
   static void ReloadKey();
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <limits>
 #include <set>
 
@@ -43,7 +44,9 @@ std::optional<std::string> ReadCell(const json& v, T& out) {
     out = v.get<int>();
   } else if constexpr (std::is_same_v<T, float>) {
     if (!v.is_number()) return "expected a number";
-    out = v.get<float>();
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return "number out of range";
+    out = static_cast<float>(d);
   } else {
     static_assert(sizeof(T) == 0, "unsupported column type");
   }
@@ -71,7 +74,7 @@ bool LoadRows(const std::string& path, const char* tableName, Table& table, std:
   json doc;
   try {
     doc = json::parse(*text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // bad syntax, or a number no double can hold
     fail("file " + path + " is not valid JSON: " + e.what());
     return false;
   }

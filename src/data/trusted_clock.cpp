@@ -120,7 +120,12 @@ engine::Routine TrustedClock::AnchorServerTime() {
   const std::uint64_t generation = ++anchorGeneration_;
   const std::vector<std::string> hosts = TimeAnchorHosts;
   for (const std::string& host : hosts) {
-    engine::Pending<platform::HttpResponse> request = Http().Get(host, anchorTimeoutSeconds);
+    // The hosts speak https; a redirect to plain http could hand the clock any time.
+    platform::HttpRequest ask;
+    ask.url = host;
+    ask.timeoutSeconds = anchorTimeoutSeconds;
+    ask.httpsRedirectsOnly = true;
+    engine::Pending<platform::HttpResponse> request = Http().Get(ask);
     co_await request;
     if (generation != anchorGeneration_) co_return;  // a newer anchor routine owns the anchor
     const platform::HttpResponse& response = request.value();

@@ -1,6 +1,7 @@
 #include "engine/app.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <chrono>
 #include <thread>
@@ -18,7 +19,35 @@
 namespace engine {
 namespace {
 std::atomic<bool> g_quit{false};
-}
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler sets it");
+
+// A terminal's Ctrl+C or a service manager's stop ends a run as closing the
+// window does: through the quit handlers, which write what is pending.
+extern "C" void OnStopSignal(int) { g_quit = true; }
+
+// Installs the stop handlers for one run; the previous ones come back after it.
+class StopSignals {
+ public:
+  StopSignals() {
+    struct sigaction on {};
+    on.sa_handler = &OnStopSignal;
+    sigemptyset(&on.sa_mask);
+    on.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &on, &previousInt_);
+    sigaction(SIGTERM, &on, &previousTerm_);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &previousInt_, nullptr);
+    sigaction(SIGTERM, &previousTerm_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction previousInt_ {};
+  struct sigaction previousTerm_ {};
+};
+}  // namespace
 
 void RequestQuit() { g_quit = true; }
 bool QuitRequested() { return g_quit; }
@@ -58,6 +87,7 @@ RenderSystem& PrepareSystems(World& world) {
 }
 
 int RunHeadless(World& world, const RunOptions& opts, const RunHooks& hooks) {
+  StopSignals stopSignals;  // windowed runs get both as SDL_QUIT
   FakeClock clock;
   world.SetClock(&clock);
   RenderSystem& rs = PrepareSystems(world);

@@ -4,6 +4,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -35,9 +36,21 @@ spdlog::level::level_enum ToSpd(LogLevel l) {
 
 }  // namespace
 
+std::string Log::PreviousLogPath(const std::string& logFilePath) {
+  std::filesystem::path p(logFilePath);
+  return (p.parent_path() / (p.stem().string() + ".1" + p.extension().string())).string();
+}
+
 void Log::Init(const std::string& logFilePath) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
+  // The run before keeps its log beside the new one: after a failed start the
+  // player's next start must not wipe what explains it.
+  std::error_code ec;
+  if (std::filesystem::exists(logFilePath, ec)) {
+    std::filesystem::rename(logFilePath, PreviousLogPath(logFilePath), ec);
+    if (ec) fmt::print(stderr, "cannot keep the previous log {}: {}\n", logFilePath, ec.message());
+  }
   try {
     s.file = std::make_shared<spdlog::logger>(
         "file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFilePath, true));

@@ -15,7 +15,10 @@ class Log {
  public:
   using Listener = std::function<void(LogLevel, const std::string&)>;
 
+  // Starts a new log file; the one a previous run left there is kept as
+  // PreviousLogPath (name.1.ext), replacing an older one.
   static void Init(const std::string& logFilePath);
+  static std::string PreviousLogPath(const std::string& logFilePath);
   static void Shutdown();
   static void Write(LogLevel level, std::string_view text);
 

@@ -153,20 +153,21 @@ void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int br
   if (!db) return;
   const ItemEntity* row = FindById(db->Items.Entities, itemId);
   if (!row) return;
+  // Grants come from tables, shops and (later) mailbox posts with server
+  // values: a count below 1 would take units away, and a huge one would fill
+  // memory with entries.
   if (number < 1) {
-    // A count below 1 would take units from the last stack instead.
-    Log::Warning("AddItem: {} units of item {} asked; nothing added", number, itemId);
+    Log::Error("AddItem refused: {} units of item {}", number, itemId);
     return;
   }
 
   auto& list = slotType == ItemInvenType::Inventory ? db->userData.inventoryData : db->userData.warehouseData;
-  auto append = [&](int count) {
-    list.push_back(ItemData{itemId, count, enchant, equipSlot, broken, rune, runeUpgrade});
+  auto append = [&](std::int64_t count) {
+    list.push_back(ItemData{itemId, static_cast<int>(count), enchant, equipSlot, broken, rune, runeUpgrade});
   };
 
-  bool toppedUp = false;
   if (row->Overlap) {
-    const int max = row->OverlapMaxNumber;
+    const std::int64_t max = row->OverlapMaxNumber;
     if (max < 1) {
       Log::Error("Item {} is stackable with a stack size of {}", row->StringId, max);
       return;
@@ -177,21 +178,33 @@ void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int br
         last = &*it;
         break;
       }
-    int rest = number;
+    // Counted in 64 bits: near the 32-bit limit the sums below would wrap.
+    std::int64_t rest = number;
+    bool toppedUp = false;
     if (last && last->Number != max) {
       if (number <= max - last->Number) {
-        last->Number += number;
         toppedUp = true;
       } else {
-        rest = number + last->Number - max;
-        last->Number = max;
+        rest = number + static_cast<std::int64_t>(last->Number) - max;
       }
     }
-    if (!toppedUp) {
-      for (int i = 0; i < rest / max; ++i) append(max);
+    const std::int64_t entries = toppedUp ? 0 : rest / max + (rest % max > 0 ? 1 : 0);
+    if (entries > MaxEntriesPerGrant) {
+      Log::Error("AddItem refused: {} units of item {} would make {} entries", number, itemId, entries);
+      return;
+    }
+    if (toppedUp) {
+      last->Number += number;
+    } else {
+      if (last && last->Number != max) last->Number = static_cast<int>(max);
+      for (std::int64_t i = 0; i < rest / max; ++i) append(max);
       if (rest % max > 0) append(rest % max);
     }
   } else {
+    if (number > MaxEntriesPerGrant) {
+      Log::Error("AddItem refused: {} units of item {} would make {} entries", number, itemId, number);
+      return;
+    }
     for (int i = 0; i < number; ++i) append(1);
   }
 

@@ -82,7 +82,10 @@ class ItemManager : public engine::Component {
   // stack size; other items take one entry per unit. A bag addition writes one
   // acquisition-log line and re-evaluates the over-weight buffs. The main save
   // is written now, or at the next flush when `deferSave` (monster drops). An
-  // id without an Items row adds, logs and saves nothing.
+  // id without an Items row adds, logs and saves nothing. A `number` below 1,
+  // or one that would add more than MaxEntriesPerGrant entries, is refused
+  // whole: logged, nothing changed or saved.
+  static constexpr int MaxEntriesPerGrant = 1000;
   void AddItem(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
                ItemInvenType slotType, bool deferSave);
   // Takes `number` (1 or more) units from the bag entry at `itemIndex`; the

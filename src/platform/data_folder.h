@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -7,9 +8,12 @@ namespace platform {
 class DataFolder {
  public:
   // The folder named by the app (--data-dir), else $QM_DATA_DIR, else the
-  // system's per-user folder for the game. Creates it. Empty (with `error`
-  // set) when no folder could be had.
+  // system's per-user folder for the game. Creates it and probes it. Empty
+  // (with `error` set) when no usable folder could be had.
   static std::string Resolve(const std::string& explicitDir = "", std::string* error = nullptr);
+  // Whether saves can live in `dir`: it can be listed, and a small file can be
+  // created, pushed to disk, read back and removed. Why not, or nothing.
+  static std::optional<std::string> Probe(const std::string& dir);
 
   // The folder in use; resolved from the environment on first use when the app
   // has not set one.

@@ -98,8 +98,11 @@ IoResult DiskFiles::Flush(const std::string& path) {
 }
 
 bool DiskFiles::Exists(const std::string& path) {
+  // Only "nothing there" is missing. A folder in a save's place, or a path
+  // that cannot be checked, is there and unreadable: taken for missing, it
+  // would start a new game over the player's save.
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
 IoResult DiskFiles::Copy(const std::string& from, const std::string& to) {

@@ -28,6 +28,9 @@ class Files {
   virtual IoResult Write(const std::string& path, std::string_view bytes) = 0;
   // Pushes the file's data to the disk (fsync).
   virtual IoResult Flush(const std::string& path) = 0;
+  // False only when nothing is at `path`: a folder, or a path whose check
+  // fails (no permission, a loop of links), counts as there, and reading it
+  // fails.
   virtual bool Exists(const std::string& path) = 0;
   // Copies, overwriting `to`.
   virtual IoResult Copy(const std::string& from, const std::string& to) = 0;

@@ -104,7 +104,7 @@ bool CurlHttpClient::Impl::Begin(Transfer& t) {
   curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
   curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(t.easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(t.easy, CURLOPT_REDIR_PROTOCOLS_STR, t.request.httpsRedirectsOnly ? "https" : "http,https");
   curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(t.easy, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(t.easy, CURLOPT_ACCEPT_ENCODING, "");

@@ -39,6 +39,7 @@ struct HttpRequest {
   std::string url;
   double timeoutSeconds = 5.0;            // whole transfer, connecting included
   size_t maxBodyBytes = 1024 * 1024;      // a larger body fails the request
+  bool httpsRedirectsOnly = false;        // a redirect may lead to https only (else http too)
 };
 
 class HttpClient {

@@ -7,6 +7,9 @@
 namespace platform {
 namespace {
 
+// The years a stored date can hold.
+constexpr int kMinYear = 1, kMaxYear = 9999;
+
 constexpr std::array<std::string_view, 7> kShortDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr std::array<std::string_view, 7> kLongDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                        "Thursday", "Friday", "Saturday"};
@@ -121,6 +124,7 @@ std::optional<std::chrono::sys_seconds> ParseHttpDate(std::string_view text, std
       if (month == 0 || !c.Char('-') || !c.Number(2, 4, yearValue, &yearDigits)) return std::nullopt;
       if (yearDigits == 2) {
         int ref = referenceYear.value_or(CurrentUtcYear());
+        if (ref < kMinYear || ref > kMaxYear) return std::nullopt;
         int candidate = (ref / 100) * 100 + yearValue;
         if (candidate > ref + 50) candidate -= 100;
         yearValue = candidate;
@@ -133,7 +137,9 @@ std::optional<std::chrono::sys_seconds> ParseHttpDate(std::string_view text, std
       month = IndexOf(c.Letters(), kMonths) + 1;
       if (month == 0 || !c.Spaces() || !c.Number(4, 4, yearValue)) return std::nullopt;
     }
-    if (!c.Spaces() || !ReadTime(c, h, m, s) || !c.Spaces() || !ReadZone(c)) return std::nullopt;
+    if (!c.Spaces() || !ReadTime(c, h, m, s)) return std::nullopt;
+    // A time without its zone is read as UTC: GMT is the only zone servers may send.
+    if (!c.AtEnd() && (!c.Spaces() || !ReadZone(c))) return std::nullopt;
   } else {
     // asctime: Nov  6 08:49:37 1994
     if (longDay || !c.Spaces()) return std::nullopt;
@@ -143,6 +149,7 @@ std::optional<std::chrono::sys_seconds> ParseHttpDate(std::string_view text, std
       return std::nullopt;
   }
   if (!c.AtEnd()) return std::nullopt;
+  if (yearValue < kMinYear || yearValue > kMaxYear) return std::nullopt;
 
   year_month_day ymd{year{yearValue}, std::chrono::month{static_cast<unsigned>(month)},
                      std::chrono::day{static_cast<unsigned>(day)}};

@@ -68,10 +68,11 @@ IoResult Settings::Save() {
   if (path_.empty()) return IoResult::Fail("settings store has no folder");
   auto& files = Files::Current();
   const std::string tmp = path_ + ".tmp";
-  if (auto r = files.Write(tmp, values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)); !r) return r;
-  if (auto r = files.Flush(tmp); !r) return r;
-  if (files.Exists(path_)) return files.Replace(tmp, path_, path_ + ".bak");
-  return files.Move(tmp, path_);
+  IoResult r = files.Write(tmp, values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  if (r) r = files.Flush(tmp);
+  if (r) r = files.Exists(path_) ? files.Replace(tmp, path_, path_ + ".bak") : files.Move(tmp, path_);
+  if (!r) files.Delete(tmp);  // a failed write leaves no half-made store behind
+  return r;
 }
 
 }  // namespace platform

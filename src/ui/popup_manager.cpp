@@ -110,7 +110,9 @@ void PopupManager::OpenOnce(const std::string& openKey, const std::function<Game
 
 // ---- openers ----
 
-void PopupManager::NotificationPopup(PopupMessage message) { Open(popup_slots::Notification, EnumNameString(message)); }
+void PopupManager::NotificationPopup(PopupMessage message) { NotificationPopup(EnumNameString(message)); }
+
+void PopupManager::NotificationPopup(const std::string& textKey) { Open(popup_slots::Notification, textKey); }
 
 void PopupManager::SelectPopup(PopupMessage message, PopupAction yes) {
   OpenOnce("SelectPopup " + EnumNameString(message), [&]() -> GameObject* {

@@ -152,6 +152,9 @@ class PopupManager : public engine::Component {
 
   // A message; its text is the string-table entry named after the value.
   void NotificationPopup(PopupMessage message);
+  // The same window for a message that is no PopupMessage (the list of those is
+  // fixed): `textKey` names its entry in the general string table.
+  void NotificationPopup(const std::string& textKey);
   // A yes/no question: yes logs, runs `yes` once and closes; no closes only.
   // Refused while the same question is up.
   void SelectPopup(PopupMessage message, PopupAction yes);

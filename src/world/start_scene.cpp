@@ -1,5 +1,6 @@
 #include "world/start_scene.h"
 
+#include "data/ad_manager.h"
 #include "data/database_manager.h"
 #include "engine/log.h"
 #include "engine/singleton.h"
@@ -33,6 +34,15 @@ void StartScene::UpdateProcessMessage(const std::string& message) {
   engine::Log::Info(message);
 }
 
+void StartScene::StopStart(const std::string& messageKey, bool offerNewGame) {
+  SetActive(loading, false);
+  // The last progress text ("User Data Loading...") no longer says what is happening.
+  if (auto* t = processText.get()) t->gameObject()->SetActive(false);
+  // After a damaged save "New Game" is the way on; it may have hidden itself.
+  if (offerNewGame) SetActive(guestLogin, true);
+  PopupManager::Instance()->NotificationPopup(messageKey);
+}
+
 engine::Routine StartScene::StartUp() {
   if (auto* t = versionText.get()) t->text = "v " + DatabaseManager::ApplicationVersion();
 
@@ -43,12 +53,20 @@ engine::Routine StartScene::StartUp() {
   co_await engine::WaitUntil(loaded);
   engine::Ref<DatabaseManager> db(DatabaseManager::instance());
 
-  if (db->dataIntegrityError) {
-    SetActive(loading, false);
-    PopupManager::Instance()->NotificationPopup(PopupMessage::DataIntegrityError);
+  if (!db->configurationError.empty()) {
+    StopStart(db->configurationError, false);
     co_return;
   }
+  if (db->dataIntegrityError) {
+    StopStart(EnumNameString(PopupMessage::DataIntegrityError), true);
+    co_return;
+  }
+  co_await AfterDeviceSave();
+}
 
+engine::Routine StartScene::AfterDeviceSave() {
+  engine::Ref<DatabaseManager> db(DatabaseManager::instance());
+  if (!db) co_return;
   // Remote configuration never blocks the start for long: frame times add up to 5 s.
   double elapsed = 0;
   while (db && !db->remoteConfigComplete && elapsed < remoteConfigTimeout) {
@@ -59,6 +77,7 @@ engine::Routine StartScene::StartUp() {
 
   if (db->forceUpdateRequired) {
     SetActive(loading, false);
+    if (auto* t = processText.get()) t->gameObject()->SetActive(false);
     SetActive(forceUpdatePopup, true);
     co_return;
   }
@@ -74,14 +93,24 @@ engine::Routine StartScene::StartUp() {
   co_await engine::WaitUntil(saveRead);
   if (!db) co_return;
   if (db->dataIntegrityError) {
-    SetActive(loading, false);
-    PopupManager::Instance()->NotificationPopup(PopupMessage::DataIntegrityError);
+    StopStart(EnumNameString(PopupMessage::DataIntegrityError), true);
     co_return;
   }
+  co_await Ready();
+}
 
+engine::Routine StartScene::Ready() {
   UpdateProcessMessage("Checking ads consent...");
-  // The consent wait (at most consentTimeout seconds) belongs to the advertising
-  // manager; a start scene without one goes straight on.
+  // The advertising manager gets at most consentTimeout seconds of game time
+  // for its consent stage; a start scene without one goes straight on.
+  if (AdManager* present = AdManager::instance()) {
+    engine::Ref<AdManager> ads(present);
+    double consentElapsed = 0;
+    while (ads && !ads->consentFlowComplete && consentElapsed < consentTimeout) {
+      consentElapsed += engine::Time::deltaTime();
+      co_await engine::NextFrame{};
+    }
+  }
 
   if (auto* t = processText.get()) t->gameObject()->SetActive(false);
   SetActive(gameStart, true);
@@ -131,6 +160,33 @@ engine::Routine StartScene::GuestLogin() {
   engine::Log::Info("게스트 유저 생성 시작");
   engine::Ref<DatabaseManager> db(DatabaseManager::instance());
   if (!db) co_return;
+  if (!db->configurationError.empty()) {
+    // Nothing may be written without the game's own files; say why again.
+    StopStart(db->configurationError, false);
+    co_return;
+  }
+  if (db->dataIntegrityError) {
+    // The way out of a damaged save: the damaged files stay beside the new
+    // ones as .invalid, and the start goes on from where it stopped.
+    if (!db->localDataLoaded) {
+      // The device save stopped the start before the sign-in and the main
+      // save: a new device record, then those steps; an intact main save is kept.
+      DatabaseManager::SetAsideDamagedSave(db->localDataFilePath);
+      db->dataIntegrityError = false;
+      if (auto written = db->ResetLocalData(); !written) engine::Log::Error("New device save not written");
+      if (auto* t = processText.get()) t->gameObject()->SetActive(true);
+      co_await AfterDeviceSave();
+      co_return;
+    }
+    DatabaseManager::SetAsideDamagedSave(db->userDataFilePath);
+    db->dataIntegrityError = false;
+    db->ResetUserData();
+    db->ResetDeviceStateForNewGame();
+    engine::Log::Info("게스트 유저 생성 완료");
+    if (auto* t = processText.get()) t->gameObject()->SetActive(true);
+    co_await Ready();
+    co_return;
+  }
   // Wait for this sign-in's answer, not for the save that was loaded long
   // before, so the new game is built for the new account.
   db->createUserIdComplete = false;
@@ -139,6 +195,7 @@ engine::Routine StartScene::GuestLogin() {
   if (!ready()) co_await engine::WaitUntil(ready);
   if (!db) co_return;
   db->ResetUserData();
+  db->ResetDeviceStateForNewGame();
   engine::Log::Info("게스트 유저 생성 완료");
   SetActive(gameStart, true);
   SetActive(loading, false);

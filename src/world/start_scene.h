@@ -44,7 +44,14 @@ class StartScene : public engine::Component {
 
  private:
   engine::Routine StartUp();
+  // Steps from the remote configuration to the start button, also after a
+  // damaged device save was replaced.
+  engine::Routine AfterDeviceSave();
+  // The consent wait, then the start button and the title music.
+  engine::Routine Ready();
   engine::Routine GuestLogin();
+  // Ends the start-up with a message; `offerNewGame` shows "New Game" again.
+  void StopStart(const std::string& messageKey, bool offerNewGame);
 };
 
 // The character-slot screen (reached from the side menu's restart entry).

@@ -37,6 +37,7 @@ class AnchorOverHttp : public ::testing::Test {
     if (path == "/error") return loopback::Reply{500, {{"Date", "Thu, 13 Mar 2025 08:00:00 GMT"}}, ""};
     if (path == "/baddate") return loopback::Reply{200, {{"Date", "13.03.2025 08:00"}}, ""};
     if (path == "/stall") return loopback::Reply{.stall = true};
+    if (path == "/to-plain") return loopback::Reply{301, {{"Location", "/good"}}, ""};
     return loopback::Reply{200, {{"Date", "Fri, 14 Mar 2025 08:00:00 GMT"}}, ""};
   }};
 };
@@ -51,11 +52,11 @@ TEST_F(AnchorOverHttp, RefusingFirstHostGivesWayToTheSecond) {
   EXPECT_TRUE(tw.LoggedContaining("시간 앵커 성공: " + server.Url("/good")));
 }
 
-TEST_F(AnchorOverHttp, ErrorStatusTimeOutAndBadDateAreAllSkipped) {
-  clock->TimeAnchorHosts = {server.Url("/error"), server.Url("/stall"), server.Url("/baddate")};
+TEST_F(AnchorOverHttp, ErrorStatusTimeOutBadDateAndRedirectToPlainHttpAreAllSkipped) {
+  clock->TimeAnchorHosts = {server.Url("/error"), server.Url("/stall"), server.Url("/baddate"), server.Url("/to-plain")};
   RunAnchor();
   EXPECT_FALSE(clock->timeAnchored);
-  EXPECT_EQ(server.hits(), 3);
+  EXPECT_EQ(server.hits(), 4);  // the redirect's target was never asked
   EXPECT_TRUE(tw.Logged("시간 앵커 실패(오프라인?) — 폴백 사용"));
 }
 

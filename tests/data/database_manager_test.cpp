@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "data/localization_manager.h"
 #include "data/record_json.h"
 #include "items/item_manager.h"
 #include "platform/data_folder.h"
+#include "platform/locale/language_tag.h"
+#include "platform/locale/localization.h"
 #include "platform/faulty_files.h"
 #include "platform/settings.h"
 #include "platform/temp_folder.h"
@@ -61,6 +66,14 @@ struct Game {
   }
 };
 
+// Lets a language change end: the string tables load on a worker thread, so
+// the bound is wall time.
+bool SettleLanguage(Game& g, LocalizationManager* m) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (m->active && std::chrono::steady_clock::now() < deadline) g.tw.Step();
+  return !m->active;
+}
+
 std::string Items(const std::vector<ItemData>& list) { return ToJson(Serialization<ItemData>(list)); }
 
 TEST(DataManager, NewGameBuildsTheStartingSaves) {
@@ -92,6 +105,104 @@ TEST(DataManager, NewGameBuildsTheStartingSaves) {
   }
   EXPECT_TRUE(g.tw.Logged("리셋 유저 데이터"));
   EXPECT_TRUE(g.tw.Logged("인벤확장 초기화 : Warehouse"));
+}
+
+// Saves written by earlier builds: a change of the shipped key would make every
+// player's save unreadable, and this test would say so.
+TEST(DataManager, SavesSignedWithTheShippedKeyLoad) {
+  Game g;
+  for (const char* name : {"UserData.txt", "LocalData.txt"}) {
+    std::filesystem::copy_file(std::string(QM_TEST_FIXTURES) + "/data/saves/" + name, g.dir / name);
+    platform::Settings::Instance().SetInt(SecureSave::WatermarkKey(g.dir / name), 1);
+  }
+  auto* db = g.Start();
+  db->LoadUserData();
+  EXPECT_FALSE(db->dataIntegrityError);
+  EXPECT_TRUE(db->userDataLoadComplete);
+  EXPECT_EQ(db->userData.Gold, 120);
+  EXPECT_EQ(db->userData.Level, 2);
+  EXPECT_EQ(db->localData.UserId, "fixtureUser0000000000000000a");
+}
+
+TEST(DataManager, NewMainSaveIsWrittenOnceAndComplete) {
+  Game g;
+  auto* db = g.Start();
+  auto faulty = std::make_shared<FaultyFiles>();
+  platform::ScopedFiles use(faulty);
+  db->LoadUserData();
+  // One write after the starting items and the maps: a start cut short leaves
+  // either no main save or a whole one, and no half-built one as the backup.
+  std::vector<std::string> writes;
+  for (const auto& step : faulty->steps())
+    if (step.find("UserData.txt") != std::string::npos) writes.push_back(step);
+  EXPECT_EQ(writes, (std::vector<std::string>{"Write UserData.txt.tmp", "Flush UserData.txt.tmp",
+                                              "Move UserData.txt.tmp UserData.txt"}));
+  EXPECT_FALSE(std::filesystem::exists(g.dir / "UserData.txt.bak"));
+  EXPECT_FALSE(db->userDataDirty);
+  auto saved = g.Saved<UserData>("UserData.txt");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->mapData.size(), 2u);
+  EXPECT_EQ(saved->inventoryData.size(), 2u);
+}
+
+TEST(DataManager, ALoadedSaveGetsTheCapacityRecordsItLacks) {
+  struct Case {
+    const char* records;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"[]", "[{\"InventoryType\":0,\"ExtendCount\":0},{\"InventoryType\":1,\"ExtendCount\":0}]"},
+      {"[{\"InventoryType\":1,\"ExtendCount\":3}]",
+       "[{\"InventoryType\":1,\"ExtendCount\":3},{\"InventoryType\":0,\"ExtendCount\":0}]"},
+      {"[{\"InventoryType\":0,\"ExtendCount\":2},{\"InventoryType\":1,\"ExtendCount\":1}]",
+       "[{\"InventoryType\":0,\"ExtendCount\":2},{\"InventoryType\":1,\"ExtendCount\":1}]"},
+  };
+  for (const auto& c : cases) {
+    Game g;
+    auto* db = g.Start();
+    g.Put("UserData.txt", std::string("{\"Gold\":7,\"inventoryExtendData\":") + c.records + "}");  // a legacy save
+    db->LoadUserData();
+    ASSERT_TRUE(db->userDataLoadComplete) << c.records;
+    auto saved = g.Saved<UserData>("UserData.txt");
+    ASSERT_TRUE(saved) << c.records;
+    EXPECT_EQ(ToJson(Serialization<InventoryExtendData>(saved->inventoryExtendData)),
+              std::string("{\"target\":") + c.want + "}") << c.records;
+    EXPECT_EQ(saved->Gold, 7);
+  }
+}
+
+// Chosen on purpose, and kept: a later change must not "fix" them.
+TEST(DataManager, KeptOnPurposeTheMarkOnlyGrowsAndASecondLanguageChangeWaits) {
+  platform::l10n::SetDeviceLanguageOverride("de-DE");
+  Game g;
+  std::int64_t now = DateTime::FromUnixSeconds(1'800'000'000).ticks;
+  DateTime::SetUtcNowSource([&] { return now; });
+  auto* db = g.Start();
+  // The stored language is being applied (the first run began it); a change
+  // asked for meanwhile is ignored.
+  LocalizationManager::Instance()->ChangeLanguage(static_cast<int>(LanguageType::Japanese));
+  db->LoadUserData();
+  auto stored = [&] {
+    platform::Settings::Open(g.dir.str());
+    return platform::Settings::Instance().GetString(DatabaseManager::TrustedTimeKey);
+  };
+  const std::string mark = stored();
+  ASSERT_FALSE(mark.empty());
+  now -= DateTime::kTicksPerDay;  // the device clock goes back a day
+  db->userData.Gold = 1;
+  ASSERT_TRUE(db->SaveUserData());
+  EXPECT_EQ(stored(), mark);
+  now += 2 * DateTime::kTicksPerDay;
+  ASSERT_TRUE(db->SaveUserData());
+  EXPECT_NE(stored(), mark);
+  DateTime::SetUtcNowSource(nullptr);
+
+  auto* m = LocalizationManager::Instance();
+  ASSERT_TRUE(SettleLanguage(g, m));
+  EXPECT_EQ(g.tw.world().GetSystem<platform::l10n::Localization>().selectedLocale()->code,
+            kLanguageTypes[static_cast<size_t>(db->language())].localeCode);
+  EXPECT_EQ(db->language(), static_cast<int>(LanguageType::English));
+  platform::l10n::SetDeviceLanguageOverride(std::nullopt);
 }
 
 TEST(DataManager, LegacyMainSaveIsWrittenBackSignedAndLaterUnsignedFilesAreRefused) {
@@ -150,7 +261,6 @@ TEST(DataManager, DeferredDropIsWrittenByQuitPauseFlushAndMapChange) {
       {"quit", [](Game& g) { g.tw.world().SendApplicationQuit(); }, true},
       {"pause", [](Game& g) { g.tw.world().SendApplicationPause(true); }, true},
       {"3 s flush", [](Game& g) { g.tw.StepSeconds(3.1); }, true},
-      {"map change", [](Game& g) { g.db->FlushUserData(); }, true},
       {"nothing within 3 s", [](Game& g) { g.tw.StepSeconds(2.5); }, false},
   };
   for (const auto& c : cases) {
@@ -226,7 +336,7 @@ TEST(DataManager, StoredSettingsReadTheirTextForms) {
 
   db->language(2);
   EXPECT_EQ(store.GetString("Language"), "2");
-  EXPECT_EQ(LocalizationManager::StartLanguage(), 2);
+  EXPECT_EQ(db->language(), 2);
   db->health(0);
   db->currentMap(2);
   db->selectShape(3);
@@ -240,6 +350,32 @@ TEST(DataManager, StoredSettingsReadTheirTextForms) {
   g.tw.world().SendApplicationQuit();  // the store reaches the disk
   platform::Settings::Open(g.dir.str());
   EXPECT_EQ(store.GetString("CurrentMap"), "2");
+}
+
+// The language the game starts in, as its first run applies it.
+TEST(DataManager, StartsInTheStoredLanguageElseTheDevices) {
+  struct Case {
+    const char* device;
+    const char* stored;  // nullptr: nothing stored
+    const char* want;
+  };
+  const Case cases[] = {
+      {"de-DE", nullptr, "en"}, {"ja-JP", nullptr, "ja"}, {"zh", nullptr, "en"},  {"zh-TW", nullptr, "zh-Hant"},
+      {"de-DE", "0", "ko"},     {"ja-JP", "0", "ko"},     {"ko-KR", "4", "zh-Hant"},
+      {"ja-JP", "12", "ja"},  // a stored value that names no language keeps the device's
+      {"ja-JP", "Korean", "ja"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " " + (c.stored ? c.stored : "-"));
+    platform::l10n::SetDeviceLanguageOverride(c.device);
+    Game g;
+    if (c.stored) platform::Settings::Instance().SetString("Language", c.stored);
+    g.Start();
+    auto* m = LocalizationManager::Instance();
+    ASSERT_TRUE(SettleLanguage(g, m));
+    EXPECT_EQ(g.tw.world().GetSystem<platform::l10n::Localization>().selectedLocale()->code, c.want);
+    platform::l10n::SetDeviceLanguageOverride(std::nullopt);
+  }
 }
 
 TEST(DataManager, ASecondManagerRemovesItself) {

@@ -1,6 +1,8 @@
 // Sign-in, remote configuration and the game clock as the data manager runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "data/database_manager.h"
@@ -15,6 +17,7 @@
 #include "support/harness.h"
 #include "support/local_services.h"
 #include "ui/ui_templates.h"
+#include "ui/hud/ui_manager.h"
 #include "ui/widgets/placement.h"
 
 namespace {
@@ -134,10 +137,13 @@ TEST(DataManagerServices, WrongPasswordShowsCloudSignInFailAndKeepsCloudId) {
   db->emailSignInSucceeded.Connect(popups, [&] { signals.push_back("signed in"); });
   db->emailSignUpSucceeded.Connect(popups, [&] { signals.push_back("signed up"); });
 
+  auto* ui = g.tw.world().CreateGameObject("UIManager")->AddComponent<UIManager>();
+  ui->loading = g.tw.world().CreateGameObject("Loading");  // shown while the request is out
   db->SignInWithEmailAndPassword("hero@example.com", "wrong-pass");
   g.Until([&] { return !g.Shown().empty(); });
   EXPECT_EQ(g.Shown(), std::vector<std::string>{"CloudSignInFail"});
   EXPECT_EQ(db->localData.CloudId, cloudId);
+  EXPECT_FALSE(ui->loading->activeSelf());
 
   db->CreateUserWithEmailAndPassword("bad-address", "whatever");
   g.Until([&] { return g.Shown().size() == 2; });
@@ -150,6 +156,25 @@ TEST(DataManagerServices, WrongPasswordShowsCloudSignInFailAndKeepsCloudId) {
   g.Until([&] { return signals.size() == 2; });
   EXPECT_EQ(signals, (std::vector<std::string>{"signed in", "signed up"}));
   EXPECT_EQ(g.Shown().size(), 2u);
+}
+
+TEST(DataManagerServices, WithoutAnAuthenticationServiceAccountsFailVisibly) {
+  Game g;
+  platform::Services::SetAuth(nullptr);
+  auto* db = g.Create();
+  g.tw.Step();
+  db->auth = nullptr;
+  auto* ui = g.tw.world().CreateGameObject("UIManager")->AddComponent<UIManager>();
+  ui->loading = g.tw.world().CreateGameObject("Loading");  // shown while the request is out
+  db->SignInWithEmailAndPassword("hero@example.com", "right-pass");
+  EXPECT_FALSE(ui->loading->activeSelf());
+  ui->loading->SetActive(true);
+  db->CreateUserWithEmailAndPassword("hero@example.com", "right-pass");
+  EXPECT_FALSE(ui->loading->activeSelf());
+  g.tw.Step();
+  EXPECT_EQ(g.Shown(), (std::vector<std::string>{"CloudSignInFail", "CloudSignUpFail"}));
+  EXPECT_TRUE(db->localData.CloudId.empty());
+  EXPECT_TRUE(g.tw.Logged("SignInWithEmailAndPasswordAsync encountered an error: no authentication service"));
 }
 
 TEST(DataManagerServices, ClockFallsBackToTheLastSaveWhenTheDeviceGoesBack) {
@@ -176,11 +201,26 @@ namespace {
 
 TEST(DataManagerServices, TimeHostsComeFromTheBuildAndSpeakHttps) {
   Game g;
+  const std::vector<std::string> shipped = TrustedClock::DefaultTimeAnchorHosts();
+  // A host of the player's choosing, https and all, is not asked.
   ASSERT_TRUE(platform::Files::Current().Write(g.dir / "time_anchor.json",
-                                               R"({"TimeAnchorHosts": "http://127.0.0.1:8000"})"));
+                                               R"({"TimeAnchorHosts": "https://time.example.org"})"));
   auto hosts = TrustedClock::DefaultTimeAnchorHosts();
+  EXPECT_EQ(hosts, shipped);
+  EXPECT_EQ(std::find(hosts.begin(), hosts.end(), "https://time.example.org"), hosts.end());
   ASSERT_EQ(hosts.size(), 3u);
   for (auto& h : hosts) EXPECT_EQ(h.rfind("https://", 0), 0u) << h;
+
+  // The build's own file decides; a plain http host in it is dropped.
+  const std::string assets = platform::AssetsFolder::Current();
+  platform::TempFolder otherAssets;
+  std::filesystem::create_directories(otherAssets / "config");
+  ASSERT_TRUE(platform::Files::Current().Write(otherAssets / "config/time_anchor.json",
+                                               R"({"TimeAnchorHosts": "https://a.example, http://b.example"})"));
+  platform::AssetsFolder::SetCurrent(otherAssets.str());
+  hosts = TrustedClock::DefaultTimeAnchorHosts();
+  platform::AssetsFolder::SetCurrent(assets);
+  EXPECT_EQ(hosts, std::vector<std::string>{"https://a.example"});
 }
 
 }  // namespace

@@ -32,38 +32,6 @@ class LocalizationManagerTest : public ::testing::Test {
   TestWorld tw;
 };
 
-TEST_F(LocalizationManagerTest, StartLanguageIsTheStoredOneElseTheDevices) {
-  struct Case {
-    const char* device;
-    const char* stored;  // the stored "Language" text; null: none stored
-    const char* want;
-  };
-  const Case cases[] = {
-      {"de-DE", nullptr, "en"},
-      {"ja-JP", nullptr, "ja"},
-      {"zh", nullptr, "en"},
-      {"zh-TW", nullptr, "zh-Hant"},
-      {"de-DE", "0", "ko"},
-      {"ja-JP", "0", "ko"},
-      {"ko-KR", "4", "zh-Hant"},
-      {"ja-JP", "12", "ja"},  // a stored value that names no language
-      {"ja-JP", "Korean", "ja"},
-  };
-  for (auto& c : cases) {
-    SCOPED_TRACE(c.device);
-    TestWorld world;  // a fresh run each time
-    platform::TempFolder dir;
-    platform::Settings::Open(dir.str());
-    if (c.stored) platform::Settings::Instance().SetString("Language", c.stored);
-    SetDeviceLanguageOverride(c.device);
-    auto* m = LocalizationManager::Instance();
-    m->ChangeLanguage(LocalizationManager::StartLanguage());
-    EXPECT_TRUE(m->active);
-    ASSERT_TRUE(loopback::StepUntil(world, [m] { return !m->active; }));
-    EXPECT_EQ(world.world().GetSystem<Localization>().selectedLocale()->code, c.want);
-  }
-}
-
 TEST_F(LocalizationManagerTest, SecondChangeInTheSameFrameIsIgnored) {
   auto* m = LocalizationManager::Instance();
   m->ChangeLanguage(static_cast<int>(LanguageType::Japanese));

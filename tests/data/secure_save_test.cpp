@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "platform/faulty_files.h"
@@ -117,13 +118,27 @@ TEST_F(SecureSaveTest, WriteSignsKeepsBackupAndSetsTheWatermarkOnDisk) {
   EXPECT_EQ(ReadMain(payload, migrated), LoadResult::Invalid);
 }
 
-TEST_F(SecureSaveTest, FailedTemporaryWriteIsReportedAndLeavesTheSaveAlone) {
-  ASSERT_TRUE(SecureSave::Write(Path("UserData.txt"), "old"));
-  auto faulty = std::make_shared<FaultyFiles>();
-  platform::ScopedFiles use(faulty);
-  faulty->FailOp(FaultyFiles::Op::Write, ".tmp", 1);
-  EXPECT_FALSE(SecureSave::Write(Path("UserData.txt"), "new"));
-  EXPECT_EQ(Get("UserData.txt"), Signed("old"));
+TEST_F(SecureSaveTest, FailedWriteIsReportedLeavesTheSaveAloneAndNoTemporaryFile) {
+  struct Case {
+    const char* name;
+    FaultyFiles::Op op;
+    const char* suffix;
+  };
+  for (const Case& c : {Case{"temporary file", FaultyFiles::Op::Write, ".tmp"},
+                        Case{"flush", FaultyFiles::Op::Flush, ".tmp"},
+                        Case{"replace and move", FaultyFiles::Op::Move, "UserData.txt"}}) {
+    ASSERT_TRUE(SecureSave::Write(Path("UserData.txt"), "old"));
+    auto faulty = std::make_shared<FaultyFiles>();
+    platform::ScopedFiles use(faulty);
+    if (c.op == FaultyFiles::Op::Move) faulty->FailOp(FaultyFiles::Op::Replace, "UserData.txt", 1);
+    faulty->FailOp(c.op, c.suffix, -1);
+    EXPECT_FALSE(SecureSave::Write(Path("UserData.txt"), "new")) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(Path("UserData.txt.tmp"))) << c.name;
+    std::optional<std::string> payload;
+    bool migrated;
+    EXPECT_EQ(ReadMain(payload, migrated), LoadResult::Loaded) << c.name;
+    EXPECT_EQ(payload, "old") << c.name;
+  }
 }
 
 TEST_F(SecureSaveTest, FailedReplaceFallsBackToMoves) {
@@ -184,32 +199,53 @@ TEST_F(SecureSaveTest, WriteInterruptedAtEachStepLeavesALoadableSave) {
   }
 }
 
-TEST_F(SecureSaveTest, KeyComesFromTheFirstSettingThatHasOne) {
-  const std::string envKey(64, 'a');
-  const std::string folderKey(64, 'b');
+TEST_F(SecureSaveTest, KeyComesFromTheShippedConfigurationOnly) {
   const std::string shipped = SecureSave::Sign("x");
+  Put("save_signing.json", "{\"SaveSigningKey\": \"" + std::string(64, 'b') + "\"}");
+  setenv("QM_SAVE_SIGNING_KEY", std::string(64, 'a').c_str(), 1);
   SecureSave::ReloadKey();
-
-  Put("save_signing.json", "{\"SaveSigningKey\": \"" + folderKey + "\"}");
-  SecureSave::ReloadKey();
-  const std::string withFolderKey = SecureSave::Sign("x");
-  setenv("QM_SAVE_SIGNING_KEY", envKey.c_str(), 1);
-  SecureSave::ReloadKey();
-  const std::string withEnvKey = SecureSave::Sign("x");
+  EXPECT_EQ(SecureSave::Sign("x"), shipped);  // neither the data folder nor the environment re-keys the game
   unsetenv("QM_SAVE_SIGNING_KEY");
 
-  auto bytes = [](char c) { return std::vector<unsigned char>(32, static_cast<unsigned char>(c == 'a' ? 0xaa : 0xbb)); };
-  EXPECT_EQ(withFolderKey, platform::HmacSha256Hex(bytes('b'), "x"));
-  EXPECT_EQ(withEnvKey, platform::HmacSha256Hex(bytes('a'), "x"));
-  EXPECT_NE(shipped, withFolderKey);
-
-  Put("save_signing.json", "{\"SaveSigningKey\": \"too-short\"}");
+  // A content folder without a usable key is a configuration fault: nothing is signed or written.
+  const std::string assets = platform::AssetsFolder::Current();
+  for (const char* config : {"", "{\"SaveSigningKey\": \"too-short\"}", "{\"SaveSigningKey\": 5}"}) {
+    platform::TempFolder otherAssets;
+    std::filesystem::create_directories(otherAssets / "config");
+    if (*config) ASSERT_TRUE(platform::Files::Current().Write(otherAssets / "config/save_signing.json", config));
+    platform::AssetsFolder::SetCurrent(otherAssets.str());
+    SecureSave::ReloadKey();
+    EXPECT_TRUE(SecureSave::KeyProblem().has_value()) << config;
+    EXPECT_THROW(SecureSave::BuildKey(), std::runtime_error) << config;
+    EXPECT_FALSE(SecureSave::Write(Path("UserData.txt"), "x")) << config;
+    EXPECT_FALSE(std::filesystem::exists(Path("UserData.txt"))) << config;
+    EXPECT_FALSE(std::filesystem::exists(Path("UserData.txt.tmp"))) << config;
+  }
+  platform::AssetsFolder::SetCurrent(assets);
   SecureSave::ReloadKey();
-  EXPECT_THROW(SecureSave::BuildKey(), std::runtime_error);
-  EXPECT_FALSE(SecureSave::Write(Path("UserData.txt"), "x"));
-  std::filesystem::remove(Path("save_signing.json"));
-  SecureSave::ReloadKey();
+  EXPECT_FALSE(SecureSave::KeyProblem().has_value());
   EXPECT_EQ(SecureSave::Sign("x"), shipped);
+}
+
+TEST_F(SecureSaveTest, AfterAFallbackReadTheNextWriteKeepsTheGoodBackup) {
+  ASSERT_TRUE(SecureSave::Write(Path("UserData.txt"), "good"));
+  ASSERT_TRUE(SecureSave::Write(Path("UserData.txt"), "better"));  // "good" is the .bak now
+  const std::string damaged = "better-but-edited\n" + SecureSave::Sign("better");
+  Put("UserData.txt", damaged);
+
+  std::optional<std::string> payload;
+  bool migrated;
+  ASSERT_EQ(ReadMain(payload, migrated), LoadResult::Loaded);
+  EXPECT_EQ(payload, "good");
+  EXPECT_EQ(Get("UserData.txt.invalid"), damaged);
+  EXPECT_FALSE(std::filesystem::exists(Path("UserData.txt")));
+
+  ASSERT_TRUE(SecureSave::Write(Path("UserData.txt"), "next"));  // the game's next save
+  EXPECT_EQ(Get("UserData.txt"), Signed("next"));
+  EXPECT_EQ(Get("UserData.txt.bak"), Signed("good"));  // still verifies
+  Put("UserData.txt", "damaged again\n" + std::string(64, '0'));
+  ASSERT_EQ(ReadMain(payload, migrated), LoadResult::Loaded);
+  EXPECT_EQ(payload, "good");
 }
 
 }  // namespace

@@ -87,6 +87,9 @@ TEST(Tables, BadFilesNameTableRowAndColumn) {
       {"Maps.json", Row("Maps.json", "\"Level\": 0, ", ""), "Maps row 0 column Level: missing"},
       {"Maps.json", Row("Maps.json", "\"Level\": 0", "\"Level\": 0, \"Levle\": 1"), "Maps row 0 column Levle: unknown column"},
       {"Shops.json", "{\"Entities\": [[1]]}", "Shops row 0: expected an object of columns, found a list"},
+      {"Shops.json", "1e408", "Shops: file "},  // no double holds it
+      {"Items.json", Row("Items.json", "\"Weight\": 0.5", "\"Weight\": 1e39"),
+       "Items row 2 column Weight: number out of range, found a number"},
   };
   for (const auto& c : cases) {
     platform::TempFolder dir;
@@ -95,6 +98,9 @@ TEST(Tables, BadFilesNameTableRowAndColumn) {
     auto errors = LoadMasterTables(dir.str(), *tables);
     ASSERT_EQ(errors.size(), 1u) << c.message;
     EXPECT_EQ(errors[0].rfind(c.message, 0), 0u) << errors[0];
+    std::stringstream report;  // the content check reports it too, and ends normally
+    EXPECT_EQ(RunContentCheck(dir.str(), report), 1) << c.message;
+    EXPECT_NE(report.str().find(c.message), std::string::npos) << report.str();
   }
 }
 
@@ -175,6 +181,28 @@ TEST(ContentCheck, TextsMissingInALanguageOrForARowAreReported) {
                       "Monsters row 0 column StringId: no text " + monster + " in string table MonsterName"),
             problems.end());
   EXPECT_EQ(problems.size(), 2u);
+}
+
+TEST(ContentCheck, ALocaleListOfTheWrongShapeIsReported) {
+  auto tables = std::make_unique<MasterTables>();
+  ASSERT_TRUE(LoadMasterTables(kPack, *tables).empty());
+  struct Case {
+    const char* locales;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"({"Locales": ["ko", "en"]})", "Strings: locales.json entry 0: expected {\"Code\": text, \"Name\": text}"},
+      {R"({"Locales": [{"Code": "ko", "Name": 5}]})", "Strings: locales.json entry 0: expected {\"Code\": text, \"Name\": text}"},
+      {R"({"Locales": {"ko": "Korean"}})", "Strings: locales.json: \"Locales\" is not a list"},
+      {R"(["ko"])", "Strings: "},
+  };
+  for (const auto& c : cases) {
+    platform::TempFolder strings;
+    ASSERT_TRUE(platform::Files::Current().Write(strings / "locales.json", c.locales));
+    auto problems = CheckTexts(*tables, strings.str());
+    ASSERT_FALSE(problems.empty()) << c.locales;
+    EXPECT_EQ(problems[0].rfind(c.problem, 0), 0u) << problems[0];
+  }
 }
 
 TEST(ContentCheck, SpritePathsOfTheRowsMustLoad) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/world.h"
+#include "platform/temp_folder.h"
 #include "support/harness.h"
 
 using namespace engine;
@@ -420,6 +424,26 @@ TEST_F(EngineCore, OnDestroyCannotLeaveLiveObjectsWithDeadParents) {
   tw.Step();
   EXPECT_EQ(keep->transform()->childCount(), 0);
   EXPECT_EQ(GameObject::Find("kid"), nullptr);
+}
+
+TEST(EngineLog, EachStartKeepsThePreviousRunsLogBesideItsOwn) {
+  platform::TempFolder dir;
+  const std::string path = dir / "quillmoor.log";
+  auto read = [](const std::string& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  for (const char* run : {"first run", "second run", "third run"}) {
+    Log::Init(path);
+    Log::Info(run);
+    Log::Shutdown();
+  }
+  EXPECT_EQ(Log::PreviousLogPath(path), dir / "quillmoor.1.log");
+  EXPECT_NE(read(path).find("third run"), std::string::npos);
+  EXPECT_EQ(read(path).find("second run"), std::string::npos);
+  const std::string previous = read(dir / "quillmoor.1.log");
+  EXPECT_NE(previous.find("second run"), std::string::npos);
+  EXPECT_EQ(previous.find("first run"), std::string::npos);
 }
 
 }  // namespace

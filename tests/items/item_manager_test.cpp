@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,10 +193,6 @@ TEST_F(Items, StacksTopUpOnlyTheLastEntryOfTheId) {
       {{p40, sword}, kPotion, 5, {45, 1}},
       {{p99}, kPotion, 198, {99, 99, 99}},
       {{sword}, kSword, 3, {1, 1, 1, 1}},
-      // A count below 1 adds nothing and takes nothing from the last stack.
-      {{p95}, kPotion, 0, {95}},
-      {{p95}, kPotion, -5, {95}},
-      {{sword}, kSword, -2, {1}},
       // A stack above the size (an older table) is brought down to it and no unit is lost.
       {{p120}, kPotion, 10, {99, 31}},
       {{p120}, kPotion, 200, {99, 99, 99, 23}},
@@ -204,6 +201,52 @@ TEST_F(Items, StacksTopUpOnlyTheLastEntryOfTheId) {
     bag() = c.before;
     im->AddItem(c.itemId, c.number, 0, -1, 0, -1, 0, ItemInvenType::Inventory, false);
     EXPECT_EQ(Numbers(bag()), c.after) << "add " << c.number << " to " << c.before.size() << " entries";
+  }
+}
+
+// What a grant may not do to the bag or the file: take units away, wrap a
+// count, fill memory, or divide by a stack size of 0.
+TEST_F(Items, GrantsThatCannotBeHeldAreRefusedWhole) {
+  struct Case {
+    const char* name;
+    std::vector<ItemData> before;
+    int itemId, number;
+    int stackSize;           // the potion's OverlapMaxNumber for this case
+    std::vector<int> after;  // empty: refused, the bag as before
+  };
+  const int top = INT_MAX;
+  const std::vector<Case> cases = {
+      {"zero", {{kPotion, 40}}, kPotion, 0, 99, {}},
+      {"negative lowers nothing", {{kPotion, 40}}, kPotion, -50, 99, {}},
+      {"stack size below 1", {}, kPotion, 5, 0, {}},
+      {"millions of stacks", {}, kPotion, top, 99, {}},
+      {"a stack for every unit", {}, kSword, 5000, 99, {}},
+      {"near the 32-bit limit", {{kPotion, top - 5}}, kPotion, 10, top, {top, 5}},
+      {"huge count, huge stacks", {{kPotion, 7}}, kPotion, top, top, {top, 7}},
+      {"a thousand swords",
+       {},
+       kSword,
+       ItemManager::MaxEntriesPerGrant,
+       99,
+       std::vector<int>(ItemManager::MaxEntriesPerGrant, 1)},
+  };
+  ItemEntity* potion = &Row(kPotion);
+  for (const auto& c : cases) {
+    potion->OverlapMaxNumber = c.stackSize;
+    db->userData.inventoryData = c.before;
+    ASSERT_TRUE(db->SaveUserData());
+    const std::string file = SavedFile();
+    tw.ClearLogs();
+    ItemManager::Instance()->AddItem(c.itemId, c.number, 0, -1, 0, -1, 0, ItemInvenType::Inventory, false);
+    if (c.after.empty()) {
+      EXPECT_EQ(Numbers(db->userData.inventoryData), Numbers(c.before)) << c.name;
+      EXPECT_EQ(SavedFile(), file) << c.name;
+      EXPECT_FALSE(db->userDataDirty) << c.name;
+      EXPECT_FALSE(tw.logs().empty()) << c.name;
+    } else {
+      EXPECT_EQ(Numbers(db->userData.inventoryData), c.after) << c.name;
+      EXPECT_NE(SavedFile(), file) << c.name;
+    }
   }
 }
 

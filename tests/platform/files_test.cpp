@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "platform/data_folder.h"
 #include "platform/faulty_files.h"
 #include "platform/temp_folder.h"
@@ -88,6 +90,49 @@ TEST(DataFolder, ExplicitFolderThenEnvironment) {
   ASSERT_TRUE(Files::Current().Write(dir / "file", "x"));
   EXPECT_EQ(platform::DataFolder::Resolve(dir / "file", &error), "");
   EXPECT_FALSE(error.empty());
+}
+
+TEST(DataFolder, AFolderWhereNothingCanBeSavedIsRefusedAtStart) {
+  struct Case {
+    const char* name;
+    FaultyFiles::Op op;  // the probe's step that fails, as on a read-only folder or a full disk
+  };
+  for (const Case& c : {Case{"read-only", FaultyFiles::Op::Write}, Case{"full disk", FaultyFiles::Op::Flush},
+                        Case{"no removal", FaultyFiles::Op::Delete}, Case{"unreadable", FaultyFiles::Op::Read}}) {
+    platform::TempFolder dir;
+    auto faulty = std::make_shared<FaultyFiles>();
+    platform::ScopedFiles use(faulty);
+    faulty->FailOp(c.op, ".quillmoor-probe");
+    std::string error;
+    EXPECT_EQ(platform::DataFolder::Resolve(dir.str(), &error), "") << c.name;
+    EXPECT_EQ(error.rfind("cannot use data folder " + dir.str() + ": ", 0), 0u) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.str()) || c.op == FaultyFiles::Op::Delete) << c.name;
+  }
+  platform::TempFolder fine;
+  EXPECT_EQ(platform::DataFolder::Resolve(fine.str()), fine.str());
+  EXPECT_TRUE(std::filesystem::is_empty(fine.str()));  // the probe leaves nothing behind
+}
+
+TEST(DataFolder, AFolderThePlayerCannotEnterIsRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  platform::TempFolder dir;
+  std::filesystem::permissions(dir.str(), std::filesystem::perms::none);
+  std::string error;
+  EXPECT_EQ(platform::DataFolder::Resolve(dir.str(), &error), "");
+  EXPECT_NE(error.find("cannot use data folder"), std::string::npos) << error;
+  std::filesystem::permissions(dir.str(), std::filesystem::perms::owner_all);
+}
+
+TEST(Files, OnlyNothingThereIsMissing) {
+  platform::TempFolder dir;
+  auto& files = Files::Current();
+  std::filesystem::create_directory(dir / "folder");
+  std::filesystem::create_symlink(dir / "loop", dir / "loop");  // its check fails with a loop of links
+  EXPECT_TRUE(files.Exists(dir / "folder"));
+  EXPECT_TRUE(files.Exists(dir / "loop"));
+  EXPECT_FALSE(files.ReadAllText(dir / "folder"));
+  EXPECT_FALSE(files.ReadAllText(dir / "loop"));
+  EXPECT_FALSE(files.Exists(dir / "nothing"));
 }
 
 }  // namespace

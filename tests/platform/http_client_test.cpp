@@ -64,6 +64,14 @@ TEST_F(HttpClientTest, RedirectKeepsOnlyTheFinalResponsesHeaders) {
   EXPECT_EQ(r.status, 200);
   EXPECT_FALSE(r.headers.Get("Location").has_value());
   EXPECT_EQ(r.body, "hello");
+
+  platform::HttpRequest secure;
+  secure.url = server.Url("/moved");
+  secure.httpsRedirectsOnly = true;  // the redirect leads to plain http
+  HttpResponse refused = Fetch(secure);
+  EXPECT_FALSE(refused.succeeded());
+  EXPECT_FALSE(refused.error.empty());
+  EXPECT_TRUE(refused.body.empty());
 }
 
 TEST_F(HttpClientTest, TransportFailuresReportWhy) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/http_date.h"
 
 using namespace std::chrono;
@@ -24,6 +26,9 @@ TEST(HttpDate, ReadsTheThreeFormsAsUtc) {
       {"sun, 06 nov 1994 08:49:37 gmt", kNov6},
       {"Thu, 29 Feb 2024 23:59:59 GMT", sys_days{2024y / February / 29} + 23h + 59min + 59s},
       {"Fri, 01 Jan 2100 00:00:00 GMT", sys_days{2100y / January / 1}},
+      {"Sun, 06 Nov 1994 08:49:37", kNov6},         // no zone: UTC
+      {"Sunday, 06-Nov-94 08:49:37", kNov6},
+      {"Fri, 31 Dec 9999 23:59:59 GMT", sys_days{9999y / December / 31} + 23h + 59min + 59s},
   };
   for (auto& c : cases) {
     auto got = ParseHttpDate(c.text, 2025);
@@ -41,7 +46,9 @@ TEST(HttpDate, RejectsWhatIsNotADate) {
   const char* bad[] = {
       "",
       "yesterday",
-      "Sun, 06 Nov 1994 08:49:37",        // fixdate needs its zone
+      "Sun, 06 Nov 1994 08:49:37GMT",
+      "Mon, 01 Jan 0001 00:00:00 GMT junk",
+      "Sat, 01 Jan 0000 00:00:00 GMT",      // before year 1
       "Sun, 06 Nov 1994 08:49:37 PST",
       "Mon, 06 Nov 1994 08:49:37 GMT",    // weekday does not match
       "Sun, 31 Nov 1994 08:49:37 GMT",    // no such day
@@ -56,6 +63,16 @@ TEST(HttpDate, RejectsWhatIsNotADate) {
       "Sun, 06 Nov 19944 08:49:37 GMT",
   };
   for (const char* text : bad) EXPECT_FALSE(ParseHttpDate(text, 2025).has_value()) << text;
+}
+
+TEST(HttpDate, ReferenceYearsOutsideTheCalendarReadNothing) {
+  for (int ref : {INT_MAX, INT_MAX - 40, INT_MIN, 0, -5, 10000}) {
+    EXPECT_FALSE(ParseHttpDate("Sunday, 06-Nov-94 08:49:37 GMT", ref).has_value()) << ref;
+    EXPECT_EQ(ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT", ref), kNov6) << ref;  // four digits need none
+  }
+  // A two-digit year may not step out of 1..9999 either.
+  EXPECT_FALSE(ParseHttpDate("Thursday, 01-Jan-70 00:00:00 GMT", 1).has_value());  // year -30
+  EXPECT_EQ(ParseHttpDate("Monday, 01-Jan-01 00:00:00 GMT", 1), sys_seconds{sys_days{1y / January / 1}});
 }
 
 }  // namespace

@@ -129,6 +129,31 @@ TEST_F(LocalizationSystem, ContentCheckListsMissingTextsPerLocale) {
   EXPECT_NE(Loc().loadErrors()[0].find("Broken"), std::string::npos);
 }
 
+TEST_F(LocalizationSystem, WrongShapedLocaleListIsALoadErrorNotTheEnd) {
+  struct Case {
+    const char* locales;
+    std::vector<std::string> codes;
+  };
+  const Case cases[] = {
+      {R"({"Locales": [{"Code": "ko", "Name": 5}, {"Code": "en", "Name": "English"}]})", {"ko", "en"}},
+      {R"({"Locales": ["ko", {"Code": "en"}]})", {"en"}},
+      {R"({"Locales": {"Code": "ko"}})", {}},
+      {R"([1, 2])", {}},
+  };
+  for (const auto& c : cases) {
+    TestWorld world;  // a fresh run for each list
+    Write("locales.json", c.locales);
+    auto& loc = world.world().GetSystem<Localization>();
+    loc.Initialize(dir.string());
+    std::vector<std::string> codes;
+    for (auto& l : loc.availableLocales()) codes.push_back(l.code);
+    EXPECT_EQ(codes, c.codes) << c.locales;
+    EXPECT_FALSE(loc.loadErrors().empty()) << c.locales;
+    // A locale keeps its place in the list (the language number is its index), its code standing in for its name.
+    if (!c.codes.empty()) EXPECT_EQ(loc.availableLocales()[0].name, c.codes[0] == "ko" ? "ko" : "en") << c.locales;
+  }
+}
+
 TEST_F(LocalizationSystem, BindingRendersOnKeyArgumentsLocaleAndEnable) {
   Loc().CompleteInitialization();
   auto* go = tw.world().CreateGameObject("Label");

@@ -126,6 +126,88 @@ TEST_F(ServicesTest, BehaviourModes) {
   EXPECT_DOUBLE_EQ(fromFile.behaviour().delaySeconds, 0.5);
 }
 
+TEST_F(ServicesTest, AStateFileOfTheWrongShapeNeverEndsTheProcess) {
+  // A real account to keep beside the damaged ones.
+  nlohmann::json good;
+  {
+    LocalAuthService auth(dir.string());
+    auto c = auth.CreateUserWithEmailAndPassword("good@example.com", "123456");
+    ASSERT_TRUE(Await(c).ok());
+    std::ifstream in(dir / "auth_state.json");
+    good = nlohmann::json::parse(in)["accounts"][0];
+  }
+  auto bad = [&](const char* key, nlohmann::json value) {
+    nlohmann::json a = good;
+    a["email"] = std::string(key) + "@example.com";
+    a[key] = std::move(value);
+    return a;
+  };
+  struct Case {
+    const char* name;
+    nlohmann::json state;
+  };
+  const std::vector<Case> cases = {
+      {"salt not hex", {{"accounts", {bad("salt", "zz"), good}}}},
+      {"odd salt", {{"accounts", {bad("salt", "abc"), good}}}},
+      {"iterations as text", {{"accounts", {bad("iterations", "many"), good}}}},
+      {"iterations for hours", {{"accounts", {bad("iterations", 2'000'000'000), good}}}},
+      {"no iterations at all", {{"accounts", {bad("iterations", 0), good}}}},
+      {"uid a number", {{"accounts", {bad("uid", 5), good}}}},
+      {"hash missing", {{"accounts", {bad("hash", nullptr), good}}}},
+      {"an account that is a list", {{"accounts", {nlohmann::json::array({1}), good}}}},
+      {"accounts not a list", {{"accounts", "none"}, {"anonymousId", 7}}},
+      {"not an object", nlohmann::json::array({1, 2})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / "auth_state.json") << c.state.dump();
+    LocalAuthService auth(dir.string());
+    auto anonymous = auth.SignInAnonymously();
+    EXPECT_FALSE(Await(anonymous).user.userId.empty());  // a text id, made anew when the stored one is not
+    const std::string key = c.state.is_object() && c.state["accounts"].is_array() && c.state["accounts"][0].is_object()
+                                ? c.state["accounts"][0]["email"].get<std::string>()
+                                : "nobody@example.com";
+    auto refused = auth.SignInWithEmailAndPassword(key, "123456");
+    auto r = Await(refused);
+    EXPECT_EQ(r.status, AuthResult::Status::Faulted);
+    auto kept = auth.SignInWithEmailAndPassword("good@example.com", "123456");
+    EXPECT_EQ(Await(kept).ok(), c.state.is_object() && c.state["accounts"].is_array());
+  }
+}
+
+TEST_F(ServicesTest, ConfigurationFilesOfTheWrongShapeFallBackToTheDefaults) {
+  struct Case {
+    const char* name;
+    std::string config, state;
+    const char* version;  // after a fetch and an activation
+  };
+  const std::vector<Case> cases = {
+      {"state: fetchedAt a text", R"({"values": {"min_supported_version": "2.0.0"}})", R"({"fetchedAt": "yesterday"})", "2.0.0"},
+      {"state: fetchedAt null", R"({"values": {"min_supported_version": "2.0.0"}})", R"({"fetchedAt": null, "fetched": 4})", "2.0.0"},
+      {"state: a list", R"({"values": {"min_supported_version": "2.0.0"}})", "[]", "2.0.0"},
+      {"state: active a text", R"({"values": {"min_supported_version": "2.0.0"}})", R"({"active": "x", "fetched": {}})", "2.0.0"},
+      {"config: a number", "4", "", "0.0.0"},
+      {"config: a list", "[]", "", "0.0.0"},
+      {"config: interval a text", R"({"minimumFetchIntervalSeconds": "soon", "values": {"min_supported_version": "2.0.0"}})", "", "2.0.0"},
+      {"config: values a list", R"({"values": [1]})", "", "0.0.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir / "remote_config_state.json");
+    std::ofstream(dir / "remote_config.json") << c.config;
+    if (!c.state.empty()) std::ofstream(dir / "remote_config_state.json") << c.state;
+    LocalRemoteConfigService rc(dir.string());
+    rc.SetBehaviour({StandInBehaviour::Mode::Ok, 0.0});
+    auto d = rc.SetDefaultsAsync({{"min_supported_version", "0.0.0"}});
+    Await(d);
+    auto f = rc.FetchAsync(3600);
+    EXPECT_TRUE(Await(f));
+    auto a = rc.ActivateAsync();
+    EXPECT_TRUE(Await(a));
+    EXPECT_EQ(rc.GetString("min_supported_version"), c.version);
+  }
+}
+
 TEST_F(ServicesTest, RemoteConfigHonoursTheCacheAndKeepsActivatedValues) {
   double wall = 1'000'000;
   WriteConfig({{"delay", 0.0}, {"values", {{"min_supported_version", "2.0.0"}, {"mailbox_enabled", true}}}});

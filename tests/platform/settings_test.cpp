@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/faulty_files.h"
 #include "platform/temp_folder.h"
 
@@ -52,6 +54,24 @@ TEST(Settings, DamagedFileFallsBackToThePreviousStore) {
   ASSERT_TRUE(platform::Files::Current().Write(dir / "settings.json", "{\"Kept\": "));
   Settings::Open(dir.str());
   EXPECT_EQ(s.GetInt("Kept"), 1);
+}
+
+TEST(Settings, FailedSaveLeavesNoTemporaryFile) {
+  for (FaultyFiles::Op op : {FaultyFiles::Op::Flush, FaultyFiles::Op::Replace}) {
+    platform::TempFolder dir;
+    auto& s = Settings::Open(dir.str());
+    s.SetInt("Value", 1);
+    ASSERT_TRUE(s.Save());
+    auto faulty = std::make_shared<FaultyFiles>();
+    platform::ScopedFiles use(faulty);
+    faulty->FailOp(op, "settings.json.tmp");
+    faulty->FailOp(op, "settings.json");
+    s.SetInt("Value", 2);
+    EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp"));
+    Settings::Open(dir.str());
+    EXPECT_EQ(s.GetInt("Value"), 1);
+  }
 }
 
 // A save cut short at any step leaves a store that reads as the old or the new values.

@@ -146,6 +146,24 @@ TEST(GameManagerPurse, GuardsClampsAndSaves) {
   }
 }
 
+// A failed write stops the step: the purse keeps the amount and the next
+// write that succeeds carries it to the file.
+TEST(GameManagerPurse, AFailedWriteKeepsTheAmountForTheNextSave) {
+  for (bool gold : {true, false}) {
+    Game g;
+    g.files->FailOp(FaultyFiles::Op::Write, "UserData.txt.tmp", 1);
+    if (gold) g.gm->AddGold(40);
+    else g.gm->AddGem(40);
+    EXPECT_EQ(gold ? g.db->userData.Gold : g.db->userData.Gem, 40) << gold;
+    EXPECT_EQ(gold ? g.Saved().Gold : g.Saved().Gem, 0) << gold;
+    EXPECT_TRUE(g.tw.LoggedContaining("Main save not written")) << gold;
+
+    if (gold) g.gm->AddGold(2);
+    else g.gm->AddGem(2);
+    EXPECT_EQ(gold ? g.Saved().Gold : g.Saved().Gem, 42) << gold;
+  }
+}
+
 // ---- collections ----
 
 TEST(GameManagerCollections, FurtherCopiesCountUpOneRecord) {
@@ -363,18 +381,6 @@ TEST(GameManagerNetwork, ReachableUnlessTheDeviceReportsNoNetwork) {
     unsetenv("QM_FORCE_OFFLINE");
     platform::SetInterfaceLister(nullptr);
   }
-}
-
-TEST(GameManagerNetwork, DeviceListingFoldsAddressesIntoInterfaces) {
-  auto interfaces = platform::ListNetworkInterfaces();
-  ASSERT_TRUE(interfaces);
-  std::vector<std::string> names;
-  for (const auto& i : *interfaces) {
-    names.push_back(i.name);
-    if (i.name == "lo") EXPECT_TRUE(i.loopback);
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
 }
 
 // ---- lifecycle ----

@@ -24,7 +24,15 @@ std::string Localization::DefaultFolder() { return (fs::path(engine::Assets::Roo
 void Localization::Initialize(const std::string& folder) {
   if (started_) return;
   started_ = true;
-  loading_ = std::async(std::launch::async, &Localization::Load, folder);
+  loading_ = std::async(std::launch::async, [folder] {
+    try {
+      return Load(folder);
+    } catch (const std::exception& e) {  // a reader that throws is a load error, never the end of the run
+      Loaded failed;
+      failed.errors.push_back(std::string("loading failed: ") + e.what());
+      return failed;
+    }
+  });
 }
 
 Localization::Loaded Localization::Load(const std::string& folder) {
@@ -43,7 +51,14 @@ Localization::Loaded Localization::Load(const std::string& folder) {
           out.errors.push_back("locales.json: a locale without a Code");
           continue;
         }
-        out.locales.push_back({l["Code"].get<std::string>(), l.value("Name", l["Code"].get<std::string>())});
+        Locale locale{l["Code"].get<std::string>(), l["Code"].get<std::string>()};
+        if (auto name = l.find("Name"); name != l.end()) {
+          if (name->is_string())
+            locale.name = name->get<std::string>();
+          else
+            out.errors.push_back("locales.json: the Name of " + locale.code + " is not a text");
+        }
+        out.locales.push_back(std::move(locale));
       }
     }
   }

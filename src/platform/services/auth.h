@@ -41,6 +41,8 @@ class AuthService {
 class LocalAuthService : public AuthService {
  public:
   static constexpr int kIterations = 600000;
+  // A stored account asking for more is refused: its hash would hold a worker for hours.
+  static constexpr int kMaxIterations = 4 * kIterations;
 
   explicit LocalAuthService(std::string folder);
   ~LocalAuthService() override { *alive_ = false; }
@@ -73,6 +75,7 @@ class LocalAuthService : public AuthService {
   engine::Pending<AuthResult> Fault(const std::string& why);
   void AnswerAccount(engine::Pending<AuthResult> p, AuthResult r, double delay, std::shared_ptr<bool> alive);
   std::string statePath() const;
+  void LoadState();
 };
 
 }  // namespace platform

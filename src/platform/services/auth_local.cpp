@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -28,10 +29,34 @@ std::string ToHex(const unsigned char* p, size_t n) {
   return s;
 }
 
-std::vector<unsigned char> FromHex(const std::string& h) {
+bool IsHex(const std::string& h) {
+  return h.size() % 2 == 0 && std::all_of(h.begin(), h.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+// Nothing when the text is not whole bytes of hex digits.
+std::optional<std::vector<unsigned char>> FromHex(const std::string& h) {
+  if (!IsHex(h)) return std::nullopt;
+  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10; };
   std::vector<unsigned char> out;
-  for (size_t i = 0; i + 1 < h.size(); i += 2) out.push_back(static_cast<unsigned char>(std::stoi(h.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < h.size(); i += 2) out.push_back(static_cast<unsigned char>(digit(h[i]) * 16 + digit(h[i + 1])));
   return out;
+}
+
+bool IsText(const nlohmann::json& j, const char* key) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_string();
+}
+
+// A stored account the sign-in can use as it stands: texts where texts belong,
+// a hex salt and hash, and an iteration count that cannot keep a worker busy for hours.
+bool IsUsableAccount(const nlohmann::json& a) {
+  if (!a.is_object() || !IsText(a, "email") || !IsText(a, "uid") || !IsText(a, "salt") || !IsText(a, "hash"))
+    return false;
+  auto it = a.find("iterations");
+  if (it != a.end() && (!it->is_number_integer() || it->get<std::int64_t>() < 1 ||
+                        it->get<std::int64_t>() > LocalAuthService::kMaxIterations))
+    return false;
+  return IsHex(a["salt"].get<std::string>()) && IsHex(a["hash"].get<std::string>());
 }
 
 std::string RandomHex(size_t bytes) {
@@ -85,17 +110,44 @@ LocalAuthService::LocalAuthService(std::string folder) : state_(std::make_shared
   std::filesystem::create_directories(folder_, ec);
   behaviour_ = StandInBehaviour::From(ReadJsonFile(folder_ + "/auth.json").value_or(nlohmann::json::object()),
                                       "QM_AUTH");
-  if (auto j = ReadJsonFile(statePath()); j && j->is_object()) state_->data = *j;
-  if (!state_->data.contains("accounts")) state_->data["accounts"] = nlohmann::json::array();
+  LoadState();
+}
+
+// The stand-in's state, checked part by part: a part of the wrong kind is
+// dropped (logged) and rewritten with the next change of the state.
+void LocalAuthService::LoadState() {
+  auto& d = state_->data;
+  auto j = ReadJsonFile(statePath());
+  if (j && !j->is_object()) engine::Log::Warning("Auth stand-in: {} is not an object; ignored", statePath());
+  if (j && j->is_object()) d = std::move(*j);
+  if (d.contains("anonymousId") && !d["anonymousId"].is_string()) {
+    engine::Log::Warning("Auth stand-in: the stored anonymous id is not a text; a new one will be made");
+    d.erase("anonymousId");
+  }
+  nlohmann::json accounts = nlohmann::json::array();
+  if (auto it = d.find("accounts"); it != d.end()) {
+    if (!it->is_array()) {
+      engine::Log::Warning("Auth stand-in: the stored accounts are not a list; ignored");
+    } else {
+      for (auto& a : *it) {
+        if (IsUsableAccount(a))
+          accounts.push_back(a);
+        else
+          engine::Log::Warning("Auth stand-in: a stored account of the wrong shape was ignored");
+      }
+    }
+  }
+  d["accounts"] = std::move(accounts);
 }
 
 std::string LocalAuthService::statePath() const { return folder_ + "/auth_state.json"; }
 
 std::string LocalAuthService::HashPassword(const std::string& password, const std::string& saltHex, int iterations) {
   auto salt = FromHex(saltHex);
+  if (!salt || iterations < 1 || iterations > kMaxIterations) return {};
   unsigned char out[32];
-  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
-                        iterations, EVP_sha256(), sizeof out, out) != 1)
+  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt->data(),
+                        static_cast<int>(salt->size()), iterations, EVP_sha256(), sizeof out, out) != 1)
     return {};
   return ToHex(out, sizeof out);
 }
@@ -157,7 +209,7 @@ engine::Pending<AuthResult> LocalAuthService::CreateUserWithEmailAndPassword(con
   {
     std::lock_guard lock(state_->mutex);
     for (auto& a : state_->data["accounts"])
-      if (a.value("email", "") == Lower(email)) return fail("The email address is already in use by another account.");
+      if (a["email"] == Lower(email)) return fail("The email address is already in use by another account.");
   }
   std::string salt = RandomHex(16);
   auto state = state_;
@@ -166,13 +218,18 @@ engine::Pending<AuthResult> LocalAuthService::CreateUserWithEmailAndPassword(con
   double delay = behaviour_.delaySeconds;
   std::string mail = Lower(email);
   RunOffThread([=, this]() mutable {
-    std::string hash = HashPassword(password, salt, kIterations);
+    std::string hash;
+    try {
+      hash = HashPassword(password, salt, kIterations);
+    } catch (...) {
+      hash.clear();  // answered below as an internal error
+    }
     engine::MainThread::Post([=, this]() mutable {
       AuthResult r;
       {
         std::lock_guard lock(state->mutex);
         bool taken = false;
-        for (auto& a : state->data["accounts"]) taken = taken || a.value("email", "") == mail;
+        for (auto& a : state->data["accounts"]) taken = taken || a["email"] == mail;
         if (taken || hash.empty()) {
           r = {AuthResult::Status::Faulted, {}, taken ? "The email address is already in use by another account." : "Internal error."};
         } else {
@@ -202,21 +259,30 @@ engine::Pending<AuthResult> LocalAuthService::SignInWithEmailAndPassword(const s
   {
     std::lock_guard lock(state_->mutex);
     for (auto& a : state_->data["accounts"])
-      if (a.value("email", "") == Lower(email)) account = a;
+      if (a["email"] == Lower(email)) account = a;
   }
   if (account.is_null())
     return fail("There is no user record corresponding to this identifier. The user may have been deleted.");
   auto alive = alive_;
   double delay = behaviour_.delaySeconds;
   RunOffThread([=, this]() mutable {
-    std::string want = account.value("hash", "");
-    std::string got = HashPassword(password, account.value("salt", ""), account.value("iterations", kIterations));
-    bool match = !want.empty() && want.size() == got.size() && CRYPTO_memcmp(want.data(), got.data(), want.size()) == 0;
+    // Nothing may escape a worker: an account that cannot be checked is answered with a fault.
+    bool match = false, failed = false;
+    try {
+      std::string want = account["hash"].get<std::string>();
+      int iterations = account.contains("iterations") ? account["iterations"].get<int>() : kIterations;
+      std::string got = HashPassword(password, account["salt"].get<std::string>(), iterations);
+      failed = got.empty();
+      match = !want.empty() && want.size() == got.size() && CRYPTO_memcmp(want.data(), got.data(), want.size()) == 0;
+    } catch (...) {
+      failed = true;
+    }
     engine::MainThread::Post([=, this]() mutable {
-      AuthResult r = match ? AuthResult{AuthResult::Status::Succeeded,
-                                        {account.value("uid", ""), "", account.value("email", "")}, ""}
-                           : AuthResult{AuthResult::Status::Faulted, {},
-                                        "The password is invalid or the user does not have a password."};
+      AuthResult r = match    ? AuthResult{AuthResult::Status::Succeeded,
+                                           {account["uid"].get<std::string>(), "", account["email"].get<std::string>()}, ""}
+                     : failed ? AuthResult{AuthResult::Status::Faulted, {}, "Internal error."}
+                              : AuthResult{AuthResult::Status::Faulted, {},
+                                           "The password is invalid or the user does not have a password."};
       if (*alive)
         AnswerAccount(p, r, delay, alive);
       else

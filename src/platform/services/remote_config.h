@@ -39,8 +39,14 @@ class LocalRemoteConfigService : public RemoteConfigService {
   void SetWallClock(std::function<double()> clock) { wallClock_ = std::move(clock); }
 
  private:
+  struct FetchSettings {
+    double intervalSeconds;
+    nlohmann::json values;
+  };
   engine::Pending<bool> Answer(bool ok);
+  void LoadState();
   void SaveState();
+  FetchSettings ReadFetchSettings(double cacheSeconds) const;
   std::string folder_;
   StandInBehaviour behaviour_;
   std::map<std::string, std::string> defaults_;

@@ -23,11 +23,56 @@ LocalRemoteConfigService::LocalRemoteConfigService(std::string folder) : folder_
   };
   auto cfg = ReadJsonFile(folder_ + "/remote_config.json");
   behaviour_ = StandInBehaviour::From(cfg.value_or(nlohmann::json::object()), "QM_REMOTE_CONFIG");
-  if (auto st = ReadJsonFile(folder_ + "/remote_config_state.json"); st && st->is_object()) {
-    fetched_ = st->value("fetched", nlohmann::json());
-    fetchedAt_ = st->value("fetchedAt", -1.0);
-    active_ = st->value("active", nlohmann::json::object());
+  LoadState();
+}
+
+// The kept state is the stand-in's own file, but a person or a damaged disk can
+// change it: a part of the wrong kind is dropped (logged) and the rest kept.
+void LocalRemoteConfigService::LoadState() {
+  const std::string path = folder_ + "/remote_config_state.json";
+  auto st = ReadJsonFile(path);
+  if (!st) return;
+  if (!st->is_object()) {
+    engine::Log::Warning("Remote configuration stand-in: {} is not an object; ignored", path);
+    return;
   }
+  auto part = [&](const char* key, auto&& fits) -> const nlohmann::json* {
+    auto it = st->find(key);
+    if (it == st->end()) return nullptr;
+    if (fits(*it)) return &*it;
+    engine::Log::Warning("Remote configuration stand-in: {} in {} has the wrong kind; ignored", key, path);
+    return nullptr;
+  };
+  auto objectOrNull = [](const nlohmann::json& v) { return v.is_object() || v.is_null(); };
+  if (auto* v = part("fetched", objectOrNull)) fetched_ = *v;
+  if (auto* v = part("fetchedAt", [](const nlohmann::json& v) { return v.is_number(); })) fetchedAt_ = v->get<double>();
+  if (auto* v = part("active", [](const nlohmann::json& v) { return v.is_object(); })) active_ = *v;
+}
+
+// What remote_config.json says about fetching; a part of the wrong shape is
+// ignored (logged) and its default used, so the chain always completes.
+LocalRemoteConfigService::FetchSettings LocalRemoteConfigService::ReadFetchSettings(double cacheSeconds) const {
+  FetchSettings out{cacheSeconds, nlohmann::json::object()};
+  const std::string path = folder_ + "/remote_config.json";
+  auto cfg = ReadJsonFile(path);
+  if (!cfg) return out;
+  if (!cfg->is_object()) {
+    engine::Log::Warning("Remote configuration file {} is not an object; ignored", path);
+    return out;
+  }
+  if (auto it = cfg->find("minimumFetchIntervalSeconds"); it != cfg->end()) {
+    if (it->is_number())
+      out.intervalSeconds = it->get<double>();
+    else
+      engine::Log::Warning("Remote configuration file {}: minimumFetchIntervalSeconds is not a number; ignored", path);
+  }
+  if (auto it = cfg->find("values"); it != cfg->end()) {
+    if (it->is_object())
+      out.values = *it;
+    else
+      engine::Log::Warning("Remote configuration file {}: values is not an object; ignored", path);
+  }
+  return out;
 }
 
 engine::Pending<bool> LocalRemoteConfigService::Answer(bool ok) {
@@ -51,12 +96,11 @@ engine::Pending<bool> LocalRemoteConfigService::SetDefaultsAsync(const std::map<
 
 engine::Pending<bool> LocalRemoteConfigService::FetchAsync(double cacheSeconds) {
   if (behaviour_.mode != StandInBehaviour::Mode::Ok) return Answer(false);
-  auto cfg = ReadJsonFile(folder_ + "/remote_config.json").value_or(nlohmann::json::object());
-  double interval = cfg.value("minimumFetchIntervalSeconds", cacheSeconds);
+  const FetchSettings cfg = ReadFetchSettings(cacheSeconds);
   double now = wallClock_();
-  bool cached = !fetched_.is_null() && fetchedAt_ >= 0 && now - fetchedAt_ < interval && now >= fetchedAt_;
+  bool cached = !fetched_.is_null() && fetchedAt_ >= 0 && now - fetchedAt_ < cfg.intervalSeconds && now >= fetchedAt_;
   if (!cached) {
-    fetched_ = cfg.value("values", nlohmann::json::object());
+    fetched_ = cfg.values;
     fetchedAt_ = now;
     SaveState();
   }
