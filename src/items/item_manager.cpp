@@ -14,7 +14,12 @@
 #include "engine/world.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/popup_manager.h"
+#include "world/actors/player.h"
+#include "world/buff/base_buff.h"
+#include "world/buff/buff_manager.h"
+#include "world/buff/player_buff.h"
 #include "world/game_manager.h"
+#include "world/magic/magic_manager.h"
 #include "world/main_scene.h"
 #include "world/vfx/vfx_manager.h"
 
@@ -65,6 +70,13 @@ void WeaponBreakBuff() {
 
 void HeavyBuff() {
   if (MainScene* scene = MainScene::instance()) scene->HeavyBuff();
+}
+
+// The hero of the running map, or null.
+Player* Hero() {
+  MainScene* scene = MainScene::instance();
+  Player* player = scene ? scene->player.get() : nullptr;
+  return engine::IsAlive(player) ? player : nullptr;
 }
 
 }  // namespace
@@ -225,9 +237,8 @@ void ItemManager::AfterRemoval(const Removed& removed, bool heavyBuff) {
   if (heavyBuff) HeavyBuff();
   if (removed.broken) WeaponBreakBuff();
   // A worn piece that left the bag must not keep its stats on the hero.
-  if (removed.worn) {
-    // Filled in with the hero: MainScene::player->ResetMyStat().
-  }
+  if (removed.worn)
+    if (Player* player = Hero()) player->ResetMyStat();
 }
 
 void ItemManager::RemoveItem(int itemIndex, int number) {
@@ -385,8 +396,8 @@ float ItemManager::CalcTotalWeight() {
 
 bool ItemManager::ItemWeightAvailable(ItemInvenType invenType) {
   if (invenType == ItemInvenType::Warehouse) return true;
-  // Filled in with the hero: CalcTotalWeight() < MainScene::player->carableWeight.
-  return false;
+  const Player* player = Hero();
+  return player && CalcTotalWeight() < static_cast<float>(player->carableWeight);
 }
 
 bool ItemManager::ItemSlotAvailable(ItemInvenType invenType) {
@@ -593,9 +604,43 @@ void ItemManager::UseItemAsInventory(ItemHandle entry) {
 }
 
 bool ItemManager::StartItemBuff(const std::string& buffName) {
-  // Filled in with the buff bar: the row's icon, the effect and BuffManager::CreateBuff.
-  Log::Info("No buff bar to start {}; nothing used", buffName);
-  return false;
+  BuffManager* bar = BuffManager::instance.get();
+  if (!engine::IsAlive(bar)) {
+    Log::Info("No buff bar to start {}; nothing used", buffName);
+    return false;
+  }
+  DatabaseManager* db = DatabaseManager::instance();
+  const MagicBuffEntity* row = db ? FindByStringId(db->MagicBuffs.Entities, buffName) : nullptr;
+  if (!row) {
+    Log::Error("No MagicBuffs row {}; nothing used", buffName);
+    return false;
+  }
+  engine::SpritePtr icon = engine::Sprites::Load(kBuffIconFolder + row->Icon);
+  if (buffName == "ShapeChange")
+    VFXManager::Instance()->ShowShapeChangeEffect();
+  else
+    VFXManager::Instance()->ShowFriendEffect();
+  bar->CreateBuff(row->Id, row->StringId, static_cast<float>(row->Duration), icon);
+  return true;
+}
+
+bool ItemManager::DrinkPotion(bool health, int from, int to) {
+  Player* player = Hero();
+  if (!player) {
+    Log::Info("No hero to drink the potion; nothing used");
+    return false;
+  }
+  const engine::Vec3 at = player->transform()->position();
+  if (health)
+    VFXManager::Instance()->ShowPotionEffect(at, {});
+  else
+    VFXManager::Instance()->ShowManaPotionEffect(at, {});
+  const int amount = engine::Random::Range(from, to);
+  if (health)
+    player->RestoreHealth(amount);
+  else
+    player->RestoreMana(amount);
+  return true;
 }
 
 bool ItemManager::ApplyItemEffect(int itemId) {
@@ -607,10 +652,14 @@ bool ItemManager::ApplyItemEffect(int itemId) {
   const std::string& key = row->StringId;
   bool used = true;
   if (type == "Potion" || type == "MagicStone" || type == "Scroll") {
-    if (key == "SmallRedPotion" || key == "MediumRedPotion" || key == "LargeRedPotion" || key == "SmallManaPotion") {
-      // Filled in with the hero: the potion effect and RestoreHealth / RestoreMana.
-      Log::Info("No hero to drink {}; nothing used", key);
-      used = false;
+    if (key == "SmallRedPotion") {
+      used = DrinkPotion(true, 10, 30);
+    } else if (key == "MediumRedPotion") {
+      used = DrinkPotion(true, 20, 45);
+    } else if (key == "LargeRedPotion") {
+      used = DrinkPotion(true, 35, 60);
+    } else if (key == "SmallManaPotion") {
+      used = DrinkPotion(false, 5, 15);
     } else if (key == "FriendSummonScroll") {
       used = StartItemBuff("Friend");
     } else if (key == "ShapeChangeScroll") {
@@ -631,8 +680,11 @@ bool ItemManager::ApplyItemEffect(int itemId) {
           break;
         }
     } else if (key == "Antidote") {
-      // Filled in with the buffs: the first active "Poison" buff ends.
-      used = false;
+      if (PlayerBuff* buffs = PlayerBuff::instance()) {
+        if (BaseBuff* poison = buffs->FindBuff("Poison")) poison->DeActivation();
+      } else {
+        used = false;
+      }
     }
   } else if (type == "ShapeChangeBook" || type == "FriendBook" || type == "MagicBook") {
     auto byBook = [&](const auto& r) { return r.Book == key; };
@@ -651,9 +703,12 @@ bool ItemManager::ApplyItemEffect(int itemId) {
       PopupManager::Instance()->NotificationPopup(PopupMessage::GetFriend);
     } else {
       const MagicEntity* magic = FindFirst(db->Magics.Entities, byBook);
-      if (!magic) Log::Error("Book {} teaches no Magics row; nothing used", key);
-      // Filled in with the magic collection: MagicManager::Instance()->AddMagic.
-      return false;
+      if (!magic) {
+        Log::Error("Book {} teaches no Magics row; nothing used", key);
+        return false;
+      }
+      MagicManager::Instance()->AddMagic(magic->Id);
+      PopupManager::Instance()->NotificationPopup(PopupMessage::GetMagic);
     }
   } else if (type == "Box") {
     used = AddItemInBox(key);
@@ -754,10 +809,51 @@ bool ItemManager::AddItemInPackage(const std::string& package) {
 }
 
 void ItemManager::RuneWordEffect(LivingEntity* caster, int runeWordId, int runeWordUpgrade) {
-  // Filled in with the actors: the absorb chances, the effect and the restore.
+  DatabaseManager* db = DatabaseManager::instance();
+  if (!db || !engine::IsAlive(caster)) return;
+  const RuneWordEntity* row = FindById(db->RuneWords.Entities, runeWordId);
+  if (!row) {
+    // -1 is an unengraved weapon, asked about on every hit.
+    if (runeWordId != -1 && reportedMissingRunes_.insert(runeWordId).second)
+      Log::Error("Rune word {} has no RuneWords row", runeWordId);
+    return;
+  }
+  const bool health = row->RuneWordEffectType == "HPAbsorb";
+  if (!health && row->RuneWordEffectType != "MPAbsorb") return;
+  if (engine::Random::value() >= (health ? 0.3f : 0.2f)) return;
+  const int sum = ClampToInt(row->RuneWordEffectValue +
+                             static_cast<std::int64_t>(runeWordUpgrade) * row->RuneWordEffectUpgradeValue);
+  const int amount = engine::SaturatingAdd(1, engine::Random::Range(0, sum));
+  const engine::Vec3 at = caster->transform()->position();
+  if (health) {
+    VFXManager::Instance()->ShowPotionEffect(at, {});
+    caster->RestoreHealth(amount);
+  } else {
+    VFXManager::Instance()->ShowManaPotionEffect(at, {});
+    caster->RestoreMana(amount);
+  }
 }
 
 bool ItemManager::WeaponBreak(ItemHandle weapon) {
-  // Filled in below: the wear draw.
-  return false;
+  DatabaseManager* db = DataManagerFor("WeaponBreak");
+  if (!db) return false;
+  ItemData* entry = Find(ItemInvenType::Inventory, weapon);
+  const bool inBag = entry != nullptr;
+  for (FriendData& pet : db->userData.friendData) {
+    if (entry) break;
+    const int index = IndexOfEntry(pet.friendInventoryData, weapon);
+    if (index >= 0) entry = &pet.friendInventoryData[index];
+  }
+  if (!entry) {
+    Log::Info("WeaponBreak: the weapon is no longer worn by anyone");
+    return false;
+  }
+  const ItemEntity* row = RowOf(entry->Id);
+  if (!row || row->Unbreakable) return false;
+  if (engine::Random::value() > 0.05f || entry->BrokenLevel >= 10) return false;
+  ++entry->BrokenLevel;
+  if (inBag && entry->EquipSlot == static_cast<int>(EquipSlot::RightHand)) WeaponBreakBuff();
+  // Queued, so that the wear is kept even when no other change follows.
+  db->RequestSaveUserData();
+  return true;
 }

@@ -196,7 +196,10 @@ class ItemManager : public engine::Component {
   // The follow-ups of a bag removal: weight buff, broken-weapon buff, stats.
   void AfterRemoval(const Removed& removed, bool heavyBuff);
   bool HasType(int itemId, std::initializer_list<std::string_view> types);
+  // "Friend" or "ShapeChange" started from a scroll; false when it could not be.
   bool StartItemBuff(const std::string& buffName);
+  // A draw from `from` up to, not including, `to` restored to the hero.
+  bool DrinkPotion(bool health, int from, int to);
 
-  std::set<int> reportedMissing_;
+  std::set<int> reportedMissing_, reportedMissingRunes_;
 };

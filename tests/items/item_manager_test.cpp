@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,12 @@
 #include "platform/temp_folder.h"
 #include "support/harness.h"
 #include "ui/popup_manager.h"
+#include "world/actors/player.h"
+#include "world/buff/base_buff.h"
+#include "world/buff/buff_manager.h"
+#include "world/buff/player_buff.h"
 #include "world/game_manager.h"
+#include "world/main_scene.h"
 
 namespace {
 
@@ -745,6 +751,218 @@ TEST_F(Items, AUseWhoseManagerIsAbsentUsesNothing) {
   im->UseItemAsInventory(0);        // no such position
   EXPECT_TRUE(bag().empty());
   EXPECT_EQ(Saves(), 0);
+}
+
+// ---- with the hero on the map ----
+
+// Every draw's range is kept; the value is the next pushed one, else the low end.
+class RecordingRandom : public engine::RandomSource {
+ public:
+  std::vector<std::string> ranges;
+  std::deque<int> ints;
+  std::deque<float> floats;
+  int Range(int a, int b) override {
+    ranges.push_back(fmt::format("{}..{}", a, b));
+    return Next(ints, a);
+  }
+  float Range(float a, float b) override {
+    ranges.push_back(fmt::format("{}..{}", a, b));
+    return Next(floats, a);
+  }
+
+ private:
+  template <class T>
+  static T Next(std::deque<T>& queue, T fallback) {
+    if (queue.empty()) return fallback;
+    T v = queue.front();
+    queue.pop_front();
+    return v;
+  }
+};
+
+class ItemsInPlay : public Items {
+ protected:
+  void SetUp() override {
+    Items::SetUp();
+    auto recording = std::make_unique<RecordingRandom>();
+    draws = recording.get();
+    tw.world().SetRandom(std::move(recording));  // tw.random() is not used below
+    scene = tw.world().CreateGameObject("MainScene")->AddComponent<MainScene>();
+    hero = tw.world().CreateGameObject("Player")->AddComponent<Player>();
+    scene->player = hero;
+    hero->startHealth = 100;
+    hero->startMana = 30;
+    hero->health(10);
+    hero->mana(0);
+    hero->carableWeight = 50;
+  }
+
+  RecordingRandom* draws = nullptr;
+  MainScene* scene = nullptr;
+  Player* hero = nullptr;
+};
+
+TEST_F(ItemsInPlay, TheBagTakesGrantsOnlyBelowTheCarryingCapacity) {
+  bag() = {Entry(kPotion, 99), Entry(kPotion, 1)};  // 100 x 0.5: exactly the capacity
+  EXPECT_FALSE(im->ItemWeightAvailable(ItemInvenType::Inventory));
+  EXPECT_FALSE(im->ItemAcquisitionAvailable(ItemInvenType::Inventory));
+  bag()[1].Number = 0;
+  EXPECT_TRUE(im->ItemAcquisitionAvailable(ItemInvenType::Inventory));
+  bag() = {Entry(kBone, 99), Entry(kBone, 99), Entry(kBone, 99), Entry(kBone, 99), Entry(kBone, 99), Entry(kBone, 5)};
+  EXPECT_FALSE(im->ItemWeightAvailable(ItemInvenType::Inventory));  // 500 x 0.1
+  scene->player.reset();
+  bag().clear();
+  EXPECT_FALSE(im->ItemWeightAvailable(ItemInvenType::Inventory));  // no hero, no capacity
+}
+
+TEST_F(ItemsInPlay, PotionsRestoreADrawThatExcludesItsUpperBound) {
+  struct Case {
+    int id;
+    bool health;
+    const char* range;
+  };
+  const std::vector<Case> cases = {{kSmallRed, true, "10..30"},
+                                   {kSmallRed + 1, true, "20..45"},
+                                   {kLargeRed, true, "35..60"},
+                                   {10 /* SmallManaPotion */, false, "5..15"}};
+  for (const auto& c : cases) {
+    hero->health(10);
+    hero->mana(0);
+    bag() = {Entry(c.id, 2)};
+    draws->ranges.clear();
+    draws->ints = {7};
+    im->UseItemAsQuickSlot(c.id);
+    EXPECT_EQ(draws->ranges, std::vector<std::string>{c.range}) << c.id;
+    EXPECT_EQ(hero->health(), c.health ? 17 : 10) << c.id;
+    EXPECT_EQ(hero->mana(), c.health ? 0 : 7) << c.id;
+    EXPECT_EQ(Numbers(bag()), std::vector<int>{1}) << c.id;
+  }
+}
+
+TEST_F(ItemsInPlay, AnAntidoteEndsOnlyTheFirstPoison) {
+  auto* buffs = hero->gameObject()->AddComponent<PlayerBuff>();
+  auto buff = [&](const char* type) {
+    auto* b = tw.world().CreateGameObject(type)->AddComponent<BaseBuff>();
+    b->type = type;
+    buffs->onBuff.push_back(b);
+    return b;
+  };
+  BaseBuff* haste = buff("Haste");
+  BaseBuff* first = buff("Poison");
+  BaseBuff* second = buff("Poison");
+  bag() = {Entry(kAntidote, 2)};
+  im->UseItemAsQuickSlot(kAntidote);
+  EXPECT_FALSE(haste->ended());
+  EXPECT_TRUE(first->ended());
+  EXPECT_FALSE(second->ended());
+  // Without poison it is used up all the same.
+  buffs->onBuff = {haste};
+  im->UseItemAsQuickSlot(kAntidote);
+  EXPECT_FALSE(haste->ended());
+  EXPECT_TRUE(bag().empty());
+}
+
+TEST_F(ItemsInPlay, ScrollsStartTheirBuffWhenTheBuffBarIsThere) {
+  bag() = {Entry(kFriendScroll, 1), Entry(kShapeScroll, 1), Entry(kReturningStone, 1)};
+  im->UseItemAsQuickSlot(kFriendScroll);
+  EXPECT_EQ(Ids(bag()), (std::vector<int>{kFriendScroll, kShapeScroll, kReturningStone}));  // no bar: kept
+  tw.world().CreateGameObject("BuffBar")->AddComponent<BuffManager>();
+  im->UseItemAsQuickSlot(kFriendScroll);
+  im->UseItemAsQuickSlot(kShapeScroll);
+  EXPECT_EQ(Ids(bag()), std::vector<int>{kReturningStone});
+  // A buff row that is missing starts nothing and uses nothing up.
+  db->MagicBuffs.Entities.clear();
+  bag() = {Entry(kShapeScroll, 1)};
+  tw.ClearLogs();
+  im->UseItemAsQuickSlot(kShapeScroll);
+  EXPECT_EQ(Ids(bag()), std::vector<int>{kShapeScroll});
+  EXPECT_EQ(Logged(engine::LogLevel::Error), std::vector<std::string>{"No MagicBuffs row ShapeChange; nothing used"});
+}
+
+TEST_F(ItemsInPlay, AMagicBookTeachesItsMagic) {
+  RecordWindows();
+  bag() = {Entry(kMagicBook)};
+  im->UseItemAsInventory(0);
+  EXPECT_TRUE(bag().empty());
+  EXPECT_EQ(windows, std::vector<std::string>{"GetMagic"});
+}
+
+TEST_F(ItemsInPlay, RuneWordsRestoreOnSomeHits) {
+  RuneWordEntity absorb;
+  absorb.Id = 5, absorb.RuneWordEffectType = "HPAbsorb", absorb.RuneWordEffectValue = 3;
+  absorb.RuneWordEffectUpgradeValue = 2;
+  RuneWordEntity mana = absorb;
+  mana.Id = 6, mana.RuneWordEffectType = "MPAbsorb";
+  RuneWordEntity nothing = absorb;
+  nothing.Id = 7, nothing.RuneWordEffectType = "Str";
+  db->RuneWords.Entities = {absorb, mana, nothing};
+  struct Case {
+    const char* name;
+    int rune, upgrade;
+    float chance;
+    std::vector<std::string> ranges;
+    int health, mana;
+  };
+  const std::vector<Case> cases = {
+      {"health, chance just met", 5, 1, 0.29f, {"0..1", "0..5"}, 15, 0},
+      {"health, chance missed", 5, 1, 0.3f, {"0..1"}, 10, 0},
+      {"mana, chance just met", 6, 0, 0.19f, {"0..1", "0..3"}, 10, 3},
+      {"mana, chance missed", 6, 0, 0.2f, {"0..1"}, 10, 0},
+      {"another effect", 7, 0, 0.f, {}, 10, 0},
+      {"no rune", -1, 0, 0.f, {}, 10, 0},
+  };
+  for (const auto& c : cases) {
+    hero->health(10);
+    hero->mana(0);
+    draws->ranges.clear();
+    draws->floats = {c.chance};
+    draws->ints = {4};  // the top of the amount draw
+    if (c.rune == 6) draws->ints = {2};
+    im->RuneWordEffect(hero, c.rune, c.upgrade);
+    EXPECT_EQ(draws->ranges, c.ranges) << c.name;
+    EXPECT_EQ(hero->health(), c.health) << c.name;
+    EXPECT_EQ(hero->mana(), c.mana) << c.name;
+  }
+  // A sum of 0 restores 1.
+  db->RuneWords.Entities[0].RuneWordEffectValue = 0;
+  hero->health(10);
+  draws->floats = {0.f};
+  draws->ints.clear();
+  im->RuneWordEffect(hero, 5, 0);
+  EXPECT_EQ(hero->health(), 11);
+  EXPECT_TRUE(Logged(engine::LogLevel::Error).empty());
+  im->RuneWordEffect(hero, 77, 0);
+  im->RuneWordEffect(hero, 77, 0);
+  EXPECT_EQ(Logged(engine::LogLevel::Error), std::vector<std::string>{"Rune word 77 has no RuneWords row"});
+}
+
+TEST_F(ItemsInPlay, WeaponsWearOnOneDrawInTwentyUpToTen) {
+  struct Case {
+    const char* name;
+    float draw;
+    int before, after;
+  };
+  const std::vector<Case> cases = {
+      {"at the chance", 0.05f, 0, 1}, {"above it", 0.0501f, 0, 0}, {"at ten", 0.f, 10, 10}, {"nine", 0.f, 9, 10}};
+  for (const auto& c : cases) {
+    bag() = {Entry(kSword, 1, kRight, c.before)};
+    db->userDataDirty = false;
+    draws->floats = {c.draw};
+    EXPECT_EQ(im->WeaponBreak(bag()[0].handle()), c.after != c.before) << c.name;
+    EXPECT_EQ(bag()[0].BrokenLevel, c.after) << c.name;
+    EXPECT_EQ(db->userDataDirty, c.after != c.before) << c.name;  // kept by the next flush
+  }
+  // A companion's weapon wears too; an unbreakable one and a gone one never do.
+  FriendData pet;
+  pet.friendInventoryData = {Entry(kGreatSword, 1, kRight)};
+  db->userData.friendData = {pet};
+  draws->floats = {0.f};
+  EXPECT_TRUE(im->WeaponBreak(db->userData.friendData[0].friendInventoryData[0].handle()));
+  EXPECT_EQ(db->userData.friendData[0].friendInventoryData[0].BrokenLevel, 1);
+  Row(kSword).Unbreakable = true;
+  draws->floats = {0.f};
+  EXPECT_FALSE(im->WeaponBreak(bag()[0].handle()));
+  EXPECT_FALSE(im->WeaponBreak(Entry(kSword).handle()));
 }
 
 }  // namespace
