@@ -159,18 +159,18 @@ void ItemManager::AddItem(int itemId, int number, int enchant, int equipSlot, in
   Add(itemId, number, enchant, equipSlot, broken, rune, runeUpgrade, slotType, deferSave ? Write::Queued : Write::Now);
 }
 
-void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
+bool ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
                       ItemInvenType slotType, Write write) {
   DatabaseManager* db = DataManagerFor("AddItem");
-  if (!db) return;
+  if (!db) return false;
   const ItemEntity* row = FindById(db->Items.Entities, itemId);
-  if (!row) return;
+  if (!row) return false;
   // Grants come from tables, shops and (later) mailbox posts with server
   // values: a count below 1 would take units away, and a huge one would fill
   // memory with entries.
   if (number < 1) {
     Log::Error("AddItem refused: {} units of item {}", number, itemId);
-    return;
+    return false;
   }
 
   auto& list = slotType == ItemInvenType::Inventory ? db->userData.inventoryData : db->userData.warehouseData;
@@ -182,7 +182,7 @@ void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int br
     const std::int64_t max = row->OverlapMaxNumber;
     if (max < 1) {
       Log::Error("Item {} is stackable with a stack size of {}", row->StringId, max);
-      return;
+      return false;
     }
     ItemData* last = nullptr;
     for (auto it = list.rbegin(); it != list.rend(); ++it)
@@ -203,7 +203,7 @@ void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int br
     const std::int64_t entries = toppedUp ? 0 : rest / max + (rest % max > 0 ? 1 : 0);
     if (entries > MaxEntriesPerGrant) {
       Log::Error("AddItem refused: {} units of item {} would make {} entries", number, itemId, entries);
-      return;
+      return false;
     }
     if (toppedUp) {
       last->Number += number;
@@ -215,7 +215,7 @@ void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int br
   } else {
     if (number > MaxEntriesPerGrant) {
       Log::Error("AddItem refused: {} units of item {} would make {} entries", number, itemId, number);
-      return;
+      return false;
     }
     for (int i = 0; i < number; ++i) append(1);
   }
@@ -231,6 +231,7 @@ void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int br
     db->RequestSaveUserData();
   else if (write == Write::Now)
     SaveNow(db);
+  return true;
 }
 
 void ItemManager::AfterRemoval(const Removed& removed, bool heavyBuff) {
@@ -254,12 +255,14 @@ void ItemManager::RemoveItem(int itemIndex, int number) {
     return;
   }
   ItemData& entry = bag[itemIndex];
-  entry.Number -= number;
+  const std::int64_t left = static_cast<std::int64_t>(entry.Number) - number;
   Removed removed;
   removed.broken = entry.BrokenLevel > 0;
-  if (entry.Number <= 0) {
+  if (left <= 0) {
     removed.worn = entry.EquipSlot >= 0;
     bag.erase(bag.begin() + itemIndex);
+  } else {
+    entry.Number = static_cast<int>(left);
   }
   // The quest book recounts here (QuestManager::CheckCollectItemQuest, added with it).
   SaveNow(db);
@@ -322,8 +325,11 @@ void ItemManager::RemoveItemInWarehouse(int itemIndex, int number) {
     Log::Error("RemoveItemInWarehouse: the warehouse has no entry {} (it holds {})", itemIndex, warehouse.size());
     return;
   }
-  warehouse[itemIndex].Number -= number;
-  if (warehouse[itemIndex].Number <= 0) warehouse.erase(warehouse.begin() + itemIndex);
+  const std::int64_t left = static_cast<std::int64_t>(warehouse[itemIndex].Number) - number;
+  if (left <= 0)
+    warehouse.erase(warehouse.begin() + itemIndex);
+  else
+    warehouse[itemIndex].Number = static_cast<int>(left);
   SaveNow(db);
 }
 
@@ -342,8 +348,11 @@ void ItemManager::MoveItemFromInventoryToWarehouse() {
   Removed removed;
   for (int p : DescendingPositions(std::move(positions))) {
     const ItemData moved = bag[p];
-    Add(moved.Id, moved.Number, moved.Enchant, -1, moved.BrokenLevel, moved.Rune, moved.RuneUpgrade,
-        ItemInvenType::Warehouse, Write::None);
+    if (!Add(moved.Id, moved.Number, moved.Enchant, -1, moved.BrokenLevel, moved.Rune, moved.RuneUpgrade,
+             ItemInvenType::Warehouse, Write::None)) {
+      Log::Error("Item {} x{} could not be stored; it stays in the bag", moved.Id, moved.Number);
+      continue;
+    }
     removed.worn |= moved.EquipSlot >= 0;
     removed.broken |= moved.EquipSlot >= 0 && moved.BrokenLevel > 0;
     bag.erase(bag.begin() + p);
@@ -367,8 +376,11 @@ void ItemManager::MoveItemFromWarehouseToInventory() {
   }
   for (int p : DescendingPositions(std::move(positions))) {
     const ItemData moved = warehouse[p];
-    Add(moved.Id, moved.Number, moved.Enchant, -1, moved.BrokenLevel, moved.Rune, moved.RuneUpgrade,
-        ItemInvenType::Inventory, Write::None);
+    if (!Add(moved.Id, moved.Number, moved.Enchant, -1, moved.BrokenLevel, moved.Rune, moved.RuneUpgrade,
+             ItemInvenType::Inventory, Write::None)) {
+      Log::Error("Item {} x{} could not be taken out; it stays in the warehouse", moved.Id, moved.Number);
+      continue;
+    }
     warehouse.erase(warehouse.begin() + p);
   }
   SaveNow(db);

@@ -191,7 +191,8 @@ class ItemManager : public engine::Component {
 
   // The Items row of an id; a missing row is logged once per id.
   const ItemEntity* RowOf(int itemId);
-  void Add(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
+  // AddItem with the write chosen; false when nothing was added.
+  bool Add(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
            ItemInvenType slotType, Write write);
   // The follow-ups of a bag removal: weight buff, broken-weapon buff, stats.
   void AfterRemoval(const Removed& removed, bool heavyBuff);

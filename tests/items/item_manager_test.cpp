@@ -449,22 +449,23 @@ TEST_F(Items, MovingToTheWarehouseTakesLaterEntriesFirstAndWritesOnce) {
 }
 
 TEST_F(Items, MovedGearArrivesUnwornAndMarksOfGoneEntriesAreDropped) {
-  bag() = {Entry(kPotion, 3), Entry(kSword, 1, kRight), Entry(kBone, 2), Entry(kShield, 1, kLeft)};
+  bag() = {Entry(kPotion, 3), Entry(kSword, 1, kRight), Entry(kBone, 2), Entry(kShield, 1, kLeft), Entry(999)};
   im->curItemData.Assign(ItemManager::InventoryHandles());
-  im->invenToWarehouseItemList = {1, 3, 9};
+  im->invenToWarehouseItemList = {1, 3, 9, 4};
   bag().erase(bag().begin());  // an auto-use emptied the first stack after the marks were made
   im->MoveItemFromInventoryToWarehouse();
-  EXPECT_EQ(Ids(bag()), std::vector<int>{kBone});
+  // An entry the warehouse cannot take (no Items row) is not lost on the way.
+  EXPECT_EQ(Ids(bag()), (std::vector<int>{kBone, 999}));
   EXPECT_EQ(Ids(warehouse()), (std::vector<int>{kShield, kSword}));
   EXPECT_EQ(Slots(warehouse()), (std::vector<int>{-1, -1}));
 }
 
 TEST_F(Items, MovingIntoTheBagStacksEveryEntryAndWritesOnce) {
-  warehouse() = {Entry(kPotion, 3), Entry(kSword), Entry(kBone, 2), Entry(kKey)};
+  warehouse() = {Entry(kPotion, 3), Entry(kSword), Entry(kBone, 2), Entry(kKey), Entry(999)};
   bag() = {Entry(kPotion, 98)};
-  im->warehouseToInvenItemList = {0, 2, 2, 7, -1};
+  im->warehouseToInvenItemList = {0, 2, 2, 7, -1, 4};
   im->MoveItemFromWarehouseToInventory();
-  EXPECT_EQ(Ids(warehouse()), (std::vector<int>{kSword, kKey}));
+  EXPECT_EQ(Ids(warehouse()), (std::vector<int>{kSword, kKey, 999}));
   EXPECT_EQ(Ids(bag()), (std::vector<int>{kPotion, kBone, kPotion}));
   EXPECT_EQ(Numbers(bag()), (std::vector<int>{99, 2, 2}));
   EXPECT_TRUE(im->warehouseToInvenItemList.empty());
