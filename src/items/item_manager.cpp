@@ -12,6 +12,7 @@
 #include "engine/random.h"
 #include "engine/singleton.h"
 #include "engine/world.h"
+#include "progression/quest_manager.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/popup_manager.h"
 #include "world/actors/player.h"
@@ -220,10 +221,10 @@ bool ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int br
     for (int i = 0; i < number; ++i) append(1);
   }
 
-  // A bag addition is followed, in this order, by the quest check
-  // (QuestManager::Instance, added with the quest book), the acquisition log
-  // and the weight buffs.
+  // A bag addition is followed, in this order, by the quest recount, the
+  // acquisition log and the weight buffs.
   if (slotType == ItemInvenType::Inventory) {
+    QuestManager::Instance()->CheckCollectItemQuest();
     if (UIManager* ui = UIManager::instance()) ui->CreateItemLog(itemId, number);
     if (MainScene* scene = MainScene::instance()) scene->HeavyBuff();
   }
@@ -264,7 +265,7 @@ void ItemManager::RemoveItem(int itemIndex, int number) {
   } else {
     entry.Number = static_cast<int>(left);
   }
-  // The quest book recounts here (QuestManager::CheckCollectItemQuest, added with it).
+  QuestManager::Instance()->CheckCollectItemQuest();
   SaveNow(db);
   if (MainScene::instance()) AfterRemoval(removed, true);
 }
@@ -307,8 +308,11 @@ void ItemManager::RemoveItemByItemId(int itemId, int number) {
     bag.erase(bag.begin() + last);
     tookWhole = true;
   }
-  if (!finished)
+  if (!finished) {
     Log::Warning("RemoveItemByItemId: {} units of item {} asked, {} more than the bag held", number, itemId, remaining);
+    // No finishing entry went through RemoveItem: recount here.
+    QuestManager::Instance()->CheckCollectItemQuest();
+  }
   AfterRemoval(removed, tookWhole);
   SaveNow(db);
 }
@@ -698,36 +702,40 @@ bool ItemManager::ApplyItemEffect(int itemId) {
         used = false;
       }
     }
-  } else if (type == "ShapeChangeBook" || type == "FriendBook" || type == "MagicBook") {
+  } else if (type == "ShapeChangeBook" || type == "FriendBook") {
     auto byBook = [&](const auto& r) { return r.Book == key; };
-    GameManager* game = GameManager::instance();
-    if (type == "ShapeChangeBook") {
-      const ShapeChangeEntity* shape = FindFirst(db->ShapeChanges.Entities, byBook);
-      if (!shape) Log::Error("Book {} grants no ShapeChanges row; nothing used", key);
-      if (!shape || !game) return false;
-      game->GetShapeChange(shape->Id);
-      PopupManager::Instance()->NotificationPopup(PopupMessage::GetShapeChange);
-    } else if (type == "FriendBook") {
-      const FriendEntity* pet = FindFirst(db->Friends.Entities, byBook);
-      if (!pet) Log::Error("Book {} grants no Friends row; nothing used", key);
-      if (!pet || !game) return false;
-      game->GetFriend(pet->Id);
-      PopupManager::Instance()->NotificationPopup(PopupMessage::GetFriend);
-    } else {
-      const MagicEntity* magic = FindFirst(db->Magics.Entities, byBook);
-      if (!magic) {
-        Log::Error("Book {} teaches no Magics row; nothing used", key);
-        return false;
-      }
-      MagicManager::Instance()->AddMagic(magic->Id);
-      PopupManager::Instance()->NotificationPopup(PopupMessage::GetMagic);
+    const bool shape = type == "ShapeChangeBook";
+    const ShapeChangeEntity* shapeRow = shape ? FindFirst(db->ShapeChanges.Entities, byBook) : nullptr;
+    const FriendEntity* friendRow = shape ? nullptr : FindFirst(db->Friends.Entities, byBook);
+    if (!shapeRow && !friendRow) {
+      Log::Error("Book {} grants no {} row; nothing used", key, shape ? "ShapeChanges" : "Friends");
+      return false;
     }
+    GameManager* game = GameManager::instance();
+    if (!game) {
+      Log::Info("No game manager to keep {}; nothing used", key);
+      return false;
+    }
+    if (shape)
+      game->GetShapeChange(shapeRow->Id);
+    else
+      game->GetFriend(friendRow->Id);
+    PopupManager::Instance()->NotificationPopup(shape ? PopupMessage::GetShapeChange : PopupMessage::GetFriend);
+  } else if (type == "MagicBook") {
+    const MagicEntity* magic = FindFirst(db->Magics.Entities, [&](const MagicEntity& r) { return r.Book == key; });
+    if (!magic) {
+      Log::Error("Book {} teaches no Magics row; nothing used", key);
+      return false;
+    }
+    MagicManager::Instance()->AddMagic(magic->Id);
+    PopupManager::Instance()->NotificationPopup(PopupMessage::GetMagic);
   } else if (type == "Box") {
     used = AddItemInBox(key);
   } else if (type == "Package") {
     used = AddItemInPackage(key);
   }
-  // The quest book counts the use here (QuestManager::CheckUseItemQuest, added with it).
+  // Every use that went through counts, with an effect or without; a refused one does not.
+  if (used) QuestManager::Instance()->CheckUseItemQuest(itemId);
   return used;
 }
 

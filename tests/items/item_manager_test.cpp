@@ -15,6 +15,7 @@
 #include "platform/faulty_files.h"
 #include "platform/settings.h"
 #include "platform/temp_folder.h"
+#include "progression/quest_manager.h"
 #include "support/harness.h"
 #include "ui/popup_manager.h"
 #include "world/actors/player.h"
@@ -752,6 +753,23 @@ TEST_F(Items, AUseWhoseManagerIsAbsentUsesNothing) {
   im->UseItemAsInventory(0);        // no such position
   EXPECT_TRUE(bag().empty());
   EXPECT_EQ(Saves(), 0);
+}
+
+TEST_F(Items, AUseThatWentThroughCountsForTheQuestsAndARefusedOneDoesNot) {
+  QuestEntity useWhetstone, useAntidote;
+  useWhetstone.Id = 901, useWhetstone.StringId = "Sharpen", useWhetstone.MissionType = "UseItem";
+  useWhetstone.MissionTarget = "Whetstone";
+  useAntidote = useWhetstone;
+  useAntidote.Id = 902, useAntidote.StringId = "Cure", useAntidote.MissionTarget = "Antidote";
+  db->Quests.Entities = {useWhetstone, useAntidote};
+  db->userData.questData = {{901, 1, 0}, {902, 1, 0}};
+  QuestManager::Instance()->InitQuest();
+  bag() = {Entry(kWhetstone, 1), Entry(kAntidote, 1)};
+  im->UseItemAsQuickSlot(kWhetstone);  // nothing to mend: still a use
+  im->UseItemAsQuickSlot(kAntidote);   // no buffs here: refused
+  EXPECT_EQ(db->userData.questData[0].State, 2);
+  EXPECT_EQ(db->userData.questData[1].State, 1);
+  EXPECT_EQ(Ids(bag()), std::vector<int>{kAntidote});
 }
 
 // ---- with the hero on the map ----
