@@ -239,8 +239,8 @@ void ItemManager::AfterRemoval(const Removed& removed, bool heavyBuff) {
   if (heavyBuff) HeavyBuff();
   if (removed.broken) WeaponBreakBuff();
   // A worn piece that left the bag must not keep its stats on the hero.
-  if (removed.worn)
-    if (Player* player = Hero()) player->ResetMyStat();
+  if (!removed.worn) return;
+  if (Player* player = Hero()) player->ResetMyStat();
 }
 
 void ItemManager::RemoveItem(int itemIndex, int number) {
