@@ -59,7 +59,7 @@ class Items : public ::testing::Test {
     db->LoadUserData();
     db->userData.inventoryData.clear();
     db->userData.warehouseData.clear();
-    db->SaveUserData();
+    ASSERT_TRUE(db->SaveUserData());
     im = ItemManager::Instance();
     CountSavesFromHere();
     tw.ClearLogs();
@@ -74,7 +74,7 @@ class Items : public ::testing::Test {
   int Saves() const {
     int n = 0;
     for (size_t i = stepsBefore_; i < files->steps().size(); ++i)
-      if (files->steps()[i].rfind("Write UserData.txt", 0) == 0) ++n;
+      if (files->steps()[i] == "Write UserData.txt.tmp" || files->steps()[i] == "Overwrite UserData.txt.next") ++n;
     return n;
   }
   std::vector<std::string> Logged(engine::LogLevel level) const {
@@ -304,7 +304,7 @@ TEST_F(Items, RemoveItemTakesUnitsAndRefusesBadCountsAndPositions) {
   };
   for (const auto& c : cases) {
     bag() = {Entry(kSword), Entry(kPotion, 5), Entry(kBone, 4)};
-    db->SaveUserData();
+    ASSERT_TRUE(db->SaveUserData());
     const std::string before = SavedFile();
     CountSavesFromHere();
     im->RemoveItem(c.index, c.number);
