@@ -59,6 +59,7 @@ void BM_MoveFortyEntriesToTheWarehouse(benchmark::State& state) {
     items->MoveItemFromInventoryToWarehouse();
   }
   if (!db->userData.inventoryData.empty()) state.SkipWithError("the move left entries behind");
+  if (db->userDataDirty) state.SkipWithError("the move's save write failed");
 }
 BENCHMARK(BM_MoveFortyEntriesToTheWarehouse)
     ->Unit(benchmark::kMillisecond)
