@@ -621,9 +621,10 @@ void ItemManager::UseItemAsInventory(ItemHandle entry) {
 }
 
 bool ItemManager::StartItemBuff(const std::string& buffName) {
+  // The bar makes the buff and the hero's buff list holds it: without either, nothing would start.
   BuffManager* bar = BuffManager::instance.get();
-  if (!engine::IsAlive(bar)) {
-    Log::Info("No buff bar to start {}; nothing used", buffName);
+  if (!engine::IsAlive(bar) || !PlayerBuff::instance()) {
+    Log::Info("No buff bar or hero to start {}; nothing used", buffName);
     return false;
   }
   DatabaseManager* db = DatabaseManager::instance();

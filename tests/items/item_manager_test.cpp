@@ -21,6 +21,7 @@
 #include "world/actors/player.h"
 #include "world/buff/base_buff.h"
 #include "world/buff/buff_manager.h"
+#include "world/buff/buff_templates.h"
 #include "world/buff/player_buff.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
@@ -882,13 +883,19 @@ TEST_F(ItemsInPlay, AnAntidoteEndsOnlyTheFirstPoison) {
 }
 
 TEST_F(ItemsInPlay, ScrollsStartTheirBuffWhenTheBuffBarIsThere) {
+  RegisterBuffTemplates(tw.world());
   bag() = {Entry(kFriendScroll, 1), Entry(kShapeScroll, 1), Entry(kReturningStone, 1)};
+  auto* buffs = hero->gameObject()->AddComponent<PlayerBuff>();
   im->UseItemAsQuickSlot(kFriendScroll);
   EXPECT_EQ(Ids(bag()), (std::vector<int>{kFriendScroll, kShapeScroll, kReturningStone}));  // no bar: kept
   tw.world().CreateGameObject("BuffBar")->AddComponent<BuffManager>();
   im->UseItemAsQuickSlot(kFriendScroll);
   im->UseItemAsQuickSlot(kShapeScroll);
   EXPECT_EQ(Ids(bag()), std::vector<int>{kReturningStone});
+  std::vector<std::string> started;
+  for (const auto& buff : buffs->onBuff)
+    if (buff) started.push_back(fmt::format("{} {} {}", buff->id, buff->type, buff->duration));
+  EXPECT_EQ(started, (std::vector<std::string>{"2 Friend 300", "8 ShapeChange 60"}));
   // A buff row that is missing starts nothing and uses nothing up.
   db->MagicBuffs.Entities.clear();
   bag() = {Entry(kShapeScroll, 1)};
@@ -903,6 +910,8 @@ TEST_F(ItemsInPlay, AMagicBookTeachesItsMagic) {
   bag() = {Entry(kMagicBook)};
   im->UseItemAsInventory(0);
   EXPECT_TRUE(bag().empty());
+  ASSERT_EQ(db->userData.magicData.size(), 1u);
+  EXPECT_EQ(db->userData.magicData[0].Id, 1);
   EXPECT_EQ(windows, std::vector<std::string>{"GetMagic"});
 }
 
