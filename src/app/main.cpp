@@ -8,6 +8,7 @@
 
 #include "app/dev_art_scenes.h"
 #include "app/dev_scenes.h"
+#include "app/dev_story_scenes.h"
 #include "app/game.h"
 #include "app/input_script.h"
 #include "app/options.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   engine::World world;
   RegisterGame(world);
   RegisterDevScenes(world);
+  RegisterDevStoryScenes(world);
   RegisterDevArtScenes(world);
   engine::RunOptions run;
   run.title = "Quillmoor";

@@ -141,6 +141,10 @@ TEST(ContentCheck, BrokenPackFailsNamingTableRowAndColumn) {
       {"ExpTables.json", "\"Level\": 2,", "\"Level\": 4,",
        "ExpTables row 1 column Level: 4 where level 2 belongs"},
       {"ExpTables.json", "\"MaxExp\": 250", "\"MaxExp\": 0", "ExpTables row 1 column MaxExp: 0 is not above 0"},
+      {"ItemBoxes.json", "\"Rare\": 50", "\"Rare\": 40",
+       "ItemBoxes row 0 column Normal: the five weights add up to 990, not 1000"},
+      {"ItemBoxes.json", "\"Rare\": 50, \"Epic\": 0", "\"Rare\": 40, \"Epic\": 10",
+       "ItemBoxes row 0 column Epic: no item of Type \"Potion\" and Tier \"Epic\" to draw"},
   };
   for (const auto& c : cases) {
     platform::TempFolder dir;

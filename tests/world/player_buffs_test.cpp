@@ -89,13 +89,12 @@ TEST(PlayerWithBuffs, DyingWhileShapeChangedLeavesTheOwnBodyLyingDead) {
   ShapeChangeEntity wolf;
   wolf.Id = 1, wolf.StringId = "WolfShape", wolf.AttackType = "Sword", wolf.Str = 3;
   w.db->ShapeChanges.Entities = {wolf};
-  MagicBuffEntity shape;
-  shape.Id = 20, shape.StringId = "ShapeChange", shape.Duration = 300;
-  w.db->MagicBuffs.Entities.push_back(shape);
+  const MagicBuffEntity* shapeBuff = FindByStringId(w.db->MagicBuffs.Entities, "ShapeChange");
+  ASSERT_NE(shapeBuff, nullptr);
   w.db->selectShape(1);
   Player* hero = w.Spawn();
   const int ownStrength = hero->strength;
-  w.Create("ShapeChange", 300);
+  w.Create("ShapeChange", static_cast<float>(shapeBuff->Duration));  // fresh: the shape chosen in the collection
   ASSERT_EQ(hero->playerPrefabs->gameObject()->name, "WolfShape");
   EXPECT_EQ(hero->strength, ownStrength + 3);
   w.tw.Step();
