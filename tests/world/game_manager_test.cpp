@@ -72,9 +72,9 @@ struct Game {
     db->ShapeChanges.Entities = {Shape(1, "Bear", "Normal"), Shape(2, "Golem", "Rare"), Shape(3, "Dragon", "Legendary"),
                                  Shape(4, "Boar", "Normal")};
     db->Friends.Entities = {Companion(7, "Wolf", "Normal"), Companion(8, "Owl", "Legendary")};
-    db->Items.Entities = {Book(101, "Normal", "ShapeChangeBook"),   Book(102, "Normal", "ShapeChangeBook"),
-                          Book(103, "Uncommon", "ShapeChangeBook"), Book(104, "Legendary", "ShapeChangeBook"),
-                          Book(105, "Uncommon", "FriendBook"),      Book(106, "Normal", "FriendBook"),
+    db->Items.Entities = {Book(101, "Normal", "ShapeChangeBook"),    Book(102, "Normal", "ShapeChangeBook"),
+                          Book(103, "Uncommon", "ShapeChangeBook"),  Book(104, "Legendary", "ShapeChangeBook"),
+                          Book(105, "Uncommon", "FriendBook"),       Book(106, "Normal", "FriendBook"),
                           Book(107, "Uncommon", "MagicBook")};
     files->Clear();
     tw.ClearLogs();
@@ -152,18 +152,14 @@ TEST(GameManagerPurse, AFailedWriteKeepsTheAmountForTheNextSave) {
   for (bool gold : {true, false}) {
     Game g;
     g.files->FailOp(FaultyFiles::Op::Write, "UserData.txt.tmp", 1);
-    if (gold)
-      g.gm->AddGold(40);
-    else
-      g.gm->AddGem(40);
+    if (gold) g.gm->AddGold(40);
+    else g.gm->AddGem(40);
     EXPECT_EQ(gold ? g.db->userData.Gold : g.db->userData.Gem, 40) << gold;
     EXPECT_EQ(gold ? g.Saved().Gold : g.Saved().Gem, 0) << gold;
     EXPECT_TRUE(g.tw.LoggedContaining("Main save not written")) << gold;
 
-    if (gold)
-      g.gm->AddGold(2);
-    else
-      g.gm->AddGem(2);
+    if (gold) g.gm->AddGold(2);
+    else g.gm->AddGem(2);
     EXPECT_EQ(gold ? g.Saved().Gold : g.Saved().Gem, 42) << gold;
   }
 }
@@ -222,10 +218,8 @@ TEST(GameManagerCollections, FusionSpendsTheCountForABookOfTheDrawnTier) {
     auto& shapes = g.db->userData.shapeChangeData;
     auto& friends = g.db->userData.friendData;
     if (c.owned >= 0) {
-      if (c.kind == Kind::Shape)
-        shapes.push_back(ShapeChangeData{c.id, c.owned});
-      else
-        friends.push_back(FriendData(c.id, c.owned, -1));
+      if (c.kind == Kind::Shape) shapes.push_back(ShapeChangeData{c.id, c.owned});
+      else friends.push_back(FriendData(c.id, c.owned, -1));
     }
     for (int d : c.draws) g.tw.random().PushInt(d);
 
@@ -352,7 +346,7 @@ TEST(GameManagerNetwork, ReachableUnlessTheDeviceReportsNoNetwork) {
   struct Case {
     const char* name;
     std::optional<std::vector<NetworkInterface>> interfaces;
-    const char* forceEnv;   // QM_FORCE_OFFLINE, nullptr: unset
+    const char* forceEnv;  // QM_FORCE_OFFLINE, nullptr: unset
     const char* forceFile;  // network.json in the data folder, nullptr: none
     NetworkReachability expected;
   };
@@ -369,8 +363,7 @@ TEST(GameManagerNetwork, ReachableUnlessTheDeviceReportsNoNetwork) {
        NetworkReachability::NotReachable},
       {"no address yet", std::vector{NetworkInterface{"eth0", true, true, false, false}}, nullptr, nullptr,
        NetworkReachability::NotReachable},
-      {"interfaces cannot be listed", std::nullopt, nullptr, nullptr,
-       NetworkReachability::ReachableViaLocalAreaNetwork},
+      {"interfaces cannot be listed", std::nullopt, nullptr, nullptr, NetworkReachability::ReachableViaLocalAreaNetwork},
       {"forced offline", std::vector{wifi}, "1", nullptr, NetworkReachability::NotReachable},
       {"forced offline by file", std::vector{wifi}, nullptr, "{\"ForceOffline\": \"true\"}",
        NetworkReachability::NotReachable},

@@ -11,8 +11,8 @@
 #include "data/record_json.h"
 #include "engine/ui/text.h"
 #include "platform/data_folder.h"
-#include "platform/device.h"
 #include "platform/faulty_files.h"
+#include "platform/device.h"
 #include "platform/locale/localized_string.h"
 #include "platform/services/auth.h"
 #include "platform/services/remote_config.h"
@@ -64,8 +64,7 @@ struct Boot {
     std::optional<std::string> payload;
     bool migrated = false;
     T record;
-    if (SecureSave::Read(dir / name, payload, migrated) != SecureSave::LoadResult::Loaded ||
-        !FromJson(*payload, record))
+    if (SecureSave::Read(dir / name, payload, migrated) != SecureSave::LoadResult::Loaded || !FromJson(*payload, record))
       return std::nullopt;
     return record;
   }
@@ -136,29 +135,29 @@ TEST(StartUp, ReachesTheStartButtonShowingEachStepAndLoadsMainASecondAfterTheTap
 
 TEST(StartUp, DamagedSavesStopWithTheIntegrityNotification) {
   for (bool folder : {false, true})  // a folder where the save should be is no save either
-    for (const char* file : {"LocalData.txt", "UserData.txt"}) {
-      SCOPED_TRACE(std::string(file) + (folder ? " as a folder" : ""));
-      Boot b;
-      if (folder) {
-        std::filesystem::create_directories(b.dir / file + "/inside");
-      } else {
-        ASSERT_TRUE(platform::Files::Current().Write(b.dir / file, "{\"Gold\":5}\n" + std::string(64, '0')));
-        platform::Settings::Instance().SetInt(SecureSave::WatermarkKey(b.dir / file), 1);
-      }
-      b.Load();
-      b.StepUntil([&] { return !b.Notifications().empty(); });
-      EXPECT_EQ(b.Notifications(), std::vector<std::string>{"DataIntegrityError"});
-      b.tw.StepSeconds(3);
-      EXPECT_FALSE(b.StartShown());
-      EXPECT_FALSE(b.LoadingShown());
-
-      b.CloseNotifications();
-      b.TapNewGame();  // "New Game" never waits for what cannot come
-      b.StepUntil([&] { return b.StartShown(); }, 10);
-      EXPECT_TRUE(b.StartShown());
-      EXPECT_TRUE(b.Notifications().empty());
-      EXPECT_TRUE(b.Has(std::string(file) + ".invalid"));
+  for (const char* file : {"LocalData.txt", "UserData.txt"}) {
+    SCOPED_TRACE(std::string(file) + (folder ? " as a folder" : ""));
+    Boot b;
+    if (folder) {
+      std::filesystem::create_directories(b.dir / file + "/inside");
+    } else {
+      ASSERT_TRUE(platform::Files::Current().Write(b.dir / file, "{\"Gold\":5}\n" + std::string(64, '0')));
+      platform::Settings::Instance().SetInt(SecureSave::WatermarkKey(b.dir / file), 1);
     }
+    b.Load();
+    b.StepUntil([&] { return !b.Notifications().empty(); });
+    EXPECT_EQ(b.Notifications(), std::vector<std::string>{"DataIntegrityError"});
+    b.tw.StepSeconds(3);
+    EXPECT_FALSE(b.StartShown());
+    EXPECT_FALSE(b.LoadingShown());
+
+    b.CloseNotifications();
+    b.TapNewGame();  // "New Game" never waits for what cannot come
+    b.StepUntil([&] { return b.StartShown(); }, 10);
+    EXPECT_TRUE(b.StartShown());
+    EXPECT_TRUE(b.Notifications().empty());
+    EXPECT_TRUE(b.Has(std::string(file) + ".invalid"));
+  }
 }
 
 TEST(StartUp, ForcedUpdateShowsTheUpdatePopupOrJustStops) {
@@ -346,8 +345,8 @@ TEST(StartUp, NewGameLeavesNothingOfTheOldGamesDeviceState) {
   db->localData.quickslotData[0] = QuickslotData{0, 3, true};
   db->localData.buffData = {BuffData{4, 30}};
   ASSERT_TRUE(db->SaveLocalData());
-  const std::vector<std::string> keys = {"Health",      "Mana",          "CurrentMap",  "CurrentShape",
-                                         "SelectShape", "CurrentFriend", "SelectFriend"};
+  const std::vector<std::string> keys = {"Health", "Mana", "CurrentMap", "CurrentShape", "SelectShape",
+                                         "CurrentFriend", "SelectFriend"};
   auto& store = platform::Settings::Instance();
   for (const auto& key : keys) store.SetString(key, "7");
   store.SetString("BgmVolume", "0.5");
@@ -375,8 +374,8 @@ TEST(StartUp, ContentThatCannotBeUsedStopsTheStartBeforeAnySave) {
     const char* name;
     const char* message;
   };
-  for (const Case& c :
-       {Case{"a table that does not load", "ContentLoadError"}, Case{"no signing key", "SaveKeyMissing"}}) {
+  for (const Case& c : {Case{"a table that does not load", "ContentLoadError"},
+                        Case{"no signing key", "SaveKeyMissing"}}) {
     SCOPED_TRACE(c.name);
     Boot b;
     PutSigned(b, "UserData.txt", "{\"Gold\":1}\n" + SecureSave::Sign("{\"Gold\":1}"));
@@ -415,7 +414,7 @@ TEST(StartUp, ContentThatCannotBeUsedStopsTheStartBeforeAnySave) {
     EXPECT_FALSE(b.Has("UserData.txt.invalid"));
     EXPECT_EQ(b.File("UserData.txt"), "{\"Gold\":1}\n" + SecureSave::Sign("{\"Gold\":1}"));
     EXPECT_TRUE(b.tw.LoggedContaining(c.message == std::string("SaveKeyMissing") ? "Saves cannot be checked"
-                                                                                 : "Master table: Characters"));
+                                                                                   : "Master table: Characters"));
   }
 }
 
@@ -450,15 +449,13 @@ TEST(StartUp, StandInFilesOfTheWrongShapeNeverStopTheStart) {
   };
   const Case cases[] = {
       {"state: a text for the time", "remote_config_state.json", R"({"fetchedAt": "yesterday"})", false},
-      {"state: null values", "remote_config_state.json", R"({"fetchedAt": null, "fetched": null, "active": null})",
-       false},
+      {"state: null values", "remote_config_state.json", R"({"fetchedAt": null, "fetched": null, "active": null})", false},
       {"state: lists", "remote_config_state.json", R"({"fetchedAt": [], "fetched": [], "active": []})", false},
       {"state: objects", "remote_config_state.json", R"({"fetchedAt": {}, "fetched": {}, "active": {}})", false},
       {"configuration: a number", "remote_config.json", "4", false},
       {"configuration: a list", "remote_config.json", "[]", false},
       {"configuration: an interval in words", "remote_config.json",
-       R"({"delay": 0.2, "minimumFetchIntervalSeconds": "soon", "values": {"min_supported_version": "999.0.0"}})",
-       true},
+       R"({"delay": 0.2, "minimumFetchIntervalSeconds": "soon", "values": {"min_supported_version": "999.0.0"}})", true},
       {"sign-in state of the wrong kinds", "auth_state.json", R"({"anonymousId": 5, "accounts": {"a": 1}})", false},
   };
   for (const auto& c : cases) {
