@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/dev_art_scenes.h"
+#include "app/dev_hero.h"
 #include "app/dev_scenes.h"
 #include "app/dev_story_scenes.h"
 #include "app/game.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   RegisterDevScenes(world);
   RegisterDevStoryScenes(world);
   RegisterDevArtScenes(world);
+  RegisterDevHeroScene(world);
   engine::RunOptions run;
   run.title = "Quillmoor";
   run.headless = opts->headless;
