@@ -6,6 +6,7 @@
 #include "platform/services/services.h"
 #include "platform/settings.h"
 #include "ui/ui_templates.h"
+#include "world/actors/enemy_templates.h"
 #include "world/scenes.h"
 
 std::string StartSceneName() { return kStartSceneName; }
@@ -13,6 +14,7 @@ std::string StartSceneName() { return kStartSceneName; }
 void RegisterGame(engine::World& world) {
   RegisterUiTemplates(world);
   RegisterWorldScenes(world);
+  RegisterEnemyTemplates(world);
 }
 
 std::string InitPlatform(const std::string& dataDirFromCli, std::string* error) {

@@ -87,7 +87,4 @@ void MainScene::SummonFriend(int) {}
 void MainScene::CancelSummonFriend(Allince*) {}
 void MainScene::ClickActionButton() {}
 
-// Least bodies: the dungeon run comes with its own task.
-engine::Routine MainScene::DungeonPlayRoutine(std::string) { co_return; }
-void MainScene::GetDungeonReward(const std::string&, DungeonDifficulty) {}
-void MainScene::QuestDungeonClear() {}
+// The dungeon run (DungeonPlayRoutine, GetDungeonReward, QuestDungeonClear) is in world/dungeon/dungeon_run.cpp.
