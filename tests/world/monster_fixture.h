@@ -85,6 +85,9 @@ struct MonsterWorld {
     gm = w.CreateGameObject("GameManager")->AddComponent<GameManager>();
     auto* audio = w.CreateGameObject("AudioManager")->AddComponent<AudioManager>();
     audio->sfxClips = AudioManager::LoadSfxClips();
+    // Kept across scene loads, as the start screen leaves them.
+    engine::DontDestroyOnLoad(db->gameObject());
+    engine::DontDestroyOnLoad(gm->gameObject());
     tw.Step();
     db->userData = UserData(0, 0, 1, 0, "");
     db->localDataLoaded = true;
