@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "data/item_handle.h"
 #include "data/record.h"
 
 // The records of the main save (UserData), the device save (LocalData) and the
@@ -10,7 +11,18 @@
 #define QM_ITEM_DATA(F)                                                                                      \
   F(int, Id) F(int, Number) F(int, Enchant) F(int, EquipSlot, -1) F(int, BrokenLevel) F(int, Rune, -1)       \
   F(int, RuneUpgrade)
-QM_RECORD(ItemData, QM_ITEM_DATA);
+// `identity` is not a field: it is never saved (see ItemHandle).
+QM_RECORD(ItemData, QM_ITEM_DATA,
+          ItemEntryIdentity identity{};
+          ItemHandle handle() const { return identity.handle(); });
+
+// The position in `list` of the entry `handle` names; -1 when it is not there.
+inline int IndexOfEntry(const std::vector<ItemData>& list, ItemHandle handle) {
+  if (!handle) return -1;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].handle() == handle) return static_cast<int>(i);
+  return -1;
+}
 
 #define QM_SHAPE_CHANGE_DATA(F) F(int, Id) F(int, Number)
 QM_RECORD(ShapeChangeData, QM_SHAPE_CHANGE_DATA);

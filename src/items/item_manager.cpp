@@ -1,25 +1,156 @@
 #include "items/item_manager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string_view>
 
 #include "data/database_manager.h"
 #include "engine/log.h"
+#include "engine/numbers.h"
+#include "engine/random.h"
 #include "engine/singleton.h"
 #include "engine/world.h"
+#include "ui/hud/ui_manager.h"
+#include "ui/popup_manager.h"
+#include "world/game_manager.h"
+#include "world/main_scene.h"
+#include "world/vfx/vfx_manager.h"
+
+using engine::Log;
+
+namespace {
+
+std::vector<ItemData>* ListOf(ItemInvenType list) {
+  DatabaseManager* db = DatabaseManager::instance();
+  if (!db) return nullptr;
+  return list == ItemInvenType::Warehouse ? &db->userData.warehouseData : &db->userData.inventoryData;
+}
+
+DatabaseManager* DataManagerFor(const char* operation) {
+  DatabaseManager* db = DatabaseManager::instance();
+  if (!db) Log::Error("{} without a data manager", operation);
+  return db;
+}
+
+bool InRange(const std::vector<ItemData>& list, int index) {
+  return index >= 0 && static_cast<size_t>(index) < list.size();
+}
+
+int ClampToInt(std::int64_t value) {
+  return static_cast<int>(
+      std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int ExtendCountOf(const UserData& user, ItemInvenType type) {
+  for (const InventoryExtendData& record : user.inventoryExtendData)
+    if (record.InventoryType == static_cast<int>(type)) return record.ExtendCount;
+  return 0;  // a save without the record has bought nothing yet
+}
+
+// Marks resolved against the list as it stands: out of range dropped, repeats
+// counted once, later positions first.
+std::vector<int> DescendingPositions(std::vector<int> positions) {
+  std::sort(positions.begin(), positions.end(), std::greater<>());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  return positions;
+}
+
+void SaveNow(DatabaseManager* db) { db->SaveUserData(); }
+
+void WeaponBreakBuff() {
+  if (MainScene* scene = MainScene::instance()) scene->WeaponBreakBuff();
+}
+
+void HeavyBuff() {
+  if (MainScene* scene = MainScene::instance()) scene->HeavyBuff();
+}
+
+}  // namespace
+
+// ---- the shown list ----
+
+void ItemEntryList::FollowInventory() {
+  follow_ = true;
+  fixed_.clear();
+}
+
+void ItemEntryList::Assign(std::vector<ItemHandle> handles) {
+  follow_ = false;
+  fixed_ = std::move(handles);
+}
+
+int ItemEntryList::size() const {
+  if (!follow_) return static_cast<int>(fixed_.size());
+  const auto* bag = ListOf(ItemInvenType::Inventory);
+  return bag ? static_cast<int>(bag->size()) : 0;
+}
+
+ItemHandle ItemEntryList::at(int position) const {
+  if (follow_) return ItemManager::HandleAt(ItemInvenType::Inventory, position);
+  if (position < 0 || static_cast<size_t>(position) >= fixed_.size()) return {};
+  return fixed_[position];
+}
+
+ItemData* ItemEntryList::entry(int position) const { return ItemManager::Find(ItemInvenType::Inventory, at(position)); }
+
+int ItemEntryList::inventoryIndex(int position) const {
+  return ItemManager::IndexOf(ItemInvenType::Inventory, at(position));
+}
+
+std::vector<ItemHandle> ItemEntryList::handles() const { return follow_ ? ItemManager::InventoryHandles() : fixed_; }
+
+// ---- the manager ----
 
 engine::Ref<ItemManager> ItemManager::instance;
 
 ItemManager* ItemManager::Instance() { return engine::FindOrCreateInstance(instance, "ItemManager"); }
 
+ItemHandle ItemManager::HandleAt(ItemInvenType list, int index) {
+  const auto* entries = ListOf(list);
+  if (!entries || !InRange(*entries, index)) return {};
+  return (*entries)[index].handle();
+}
+
+int ItemManager::IndexOf(ItemInvenType list, ItemHandle entry) {
+  const auto* entries = ListOf(list);
+  return entries ? IndexOfEntry(*entries, entry) : -1;
+}
+
+ItemData* ItemManager::Find(ItemInvenType list, ItemHandle entry) {
+  auto* entries = ListOf(list);
+  const int index = entries ? IndexOfEntry(*entries, entry) : -1;
+  return index < 0 ? nullptr : &(*entries)[index];
+}
+
+std::vector<ItemHandle> ItemManager::InventoryHandles(const std::function<bool(const ItemData&)>& keep) {
+  std::vector<ItemHandle> handles;
+  if (const auto* bag = ListOf(ItemInvenType::Inventory))
+    for (const ItemData& entry : *bag)
+      if (!keep || keep(entry)) handles.push_back(entry.handle());
+  return handles;
+}
+
+const ItemEntity* ItemManager::RowOf(int itemId) {
+  DatabaseManager* db = DatabaseManager::instance();
+  if (!db) return nullptr;
+  const ItemEntity* row = FindById(db->Items.Entities, itemId);
+  if (!row && reportedMissing_.insert(itemId).second) Log::Error("Item {} has no Items row", itemId);
+  return row;
+}
+
+// ---- the store ----
+
 void ItemManager::AddItem(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
                           ItemInvenType slotType, bool deferSave) {
-  DatabaseManager* db = DatabaseManager::instance();
-  if (!db) {
-    engine::Log::Error("AddItem without a data manager");
-    return;
-  }
+  Add(itemId, number, enchant, equipSlot, broken, rune, runeUpgrade, slotType, deferSave ? Write::Queued : Write::Now);
+}
+
+void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
+                      ItemInvenType slotType, Write write) {
+  DatabaseManager* db = DataManagerFor("AddItem");
+  if (!db) return;
   const ItemEntity* row = FindById(db->Items.Entities, itemId);
   if (!row) return;
   // Grants come from tables, shops and (later) mailbox posts with server
@@ -38,7 +169,7 @@ void ItemManager::AddItem(int itemId, int number, int enchant, int equipSlot, in
   if (row->Overlap) {
     const std::int64_t max = row->OverlapMaxNumber;
     if (max < 1) {
-      engine::Log::Error("Item {} is stackable with a stack size of {}", row->StringId, max);
+      Log::Error("Item {} is stackable with a stack size of {}", row->StringId, max);
       return;
     }
     ItemData* last = nullptr;
@@ -78,32 +209,555 @@ void ItemManager::AddItem(int itemId, int number, int enchant, int equipSlot, in
   }
 
   // A bag addition is followed, in this order, by the quest check
-  // (QuestManager::Instance), the acquisition log (UIManager::instance) and the
-  // weight buffs (MainScene::instance), each added with its manager.
-  if (deferSave)
+  // (QuestManager::Instance, added with the quest book), the acquisition log
+  // and the weight buffs.
+  if (slotType == ItemInvenType::Inventory) {
+    if (UIManager* ui = UIManager::instance()) ui->CreateItemLog(itemId, number);
+    if (MainScene* scene = MainScene::instance()) scene->HeavyBuff();
+  }
+  if (write == Write::Queued)
     db->RequestSaveUserData();
-  else
-    db->SaveUserData();
+  else if (write == Write::Now)
+    SaveNow(db);
 }
 
-namespace {
+void ItemManager::AfterRemoval(const Removed& removed, bool heavyBuff) {
+  if (heavyBuff) HeavyBuff();
+  if (removed.broken) WeaponBreakBuff();
+  // A worn piece that left the bag must not keep its stats on the hero.
+  if (removed.worn) {
+    // Filled in with the hero: MainScene::player->ResetMyStat().
+  }
+}
 
-bool ItemTypeIn(int itemId, std::initializer_list<std::string_view> types) {
-  DatabaseManager* db = DatabaseManager::instance();
-  const ItemEntity* row = db ? FindById(db->Items.Entities, itemId) : nullptr;
-  if (!row) return false;
-  for (std::string_view t : types)
-    if (row->Type == t) return true;
+void ItemManager::RemoveItem(int itemIndex, int number) {
+  DatabaseManager* db = DataManagerFor("RemoveItem");
+  if (!db) return;
+  auto& bag = db->userData.inventoryData;
+  if (number < 1) {
+    Log::Warning("RemoveItem: {} units asked of bag entry {}; nothing removed", number, itemIndex);
+    return;
+  }
+  if (!InRange(bag, itemIndex)) {
+    Log::Error("RemoveItem: the bag has no entry {} (it holds {})", itemIndex, bag.size());
+    return;
+  }
+  ItemData& entry = bag[itemIndex];
+  entry.Number -= number;
+  Removed removed;
+  removed.broken = entry.BrokenLevel > 0;
+  if (entry.Number <= 0) {
+    removed.worn = entry.EquipSlot >= 0;
+    bag.erase(bag.begin() + itemIndex);
+  }
+  // The quest book recounts here (QuestManager::CheckCollectItemQuest, added with it).
+  SaveNow(db);
+  if (MainScene::instance()) AfterRemoval(removed, true);
+}
+
+void ItemManager::RemoveItem(ItemHandle entry, int number) {
+  const int index = IndexOf(ItemInvenType::Inventory, entry);
+  if (index < 0) {
+    Log::Info("RemoveItem: the entry is no longer in the bag");
+    return;
+  }
+  RemoveItem(index, number);
+}
+
+void ItemManager::RemoveItemByItemId(int itemId, int number) {
+  DatabaseManager* db = DataManagerFor("RemoveItemByItemId");
+  if (!db) return;
+  if (number < 1) {
+    Log::Warning("RemoveItemByItemId: {} units of item {} asked; nothing removed", number, itemId);
+    return;
+  }
+  auto& bag = db->userData.inventoryData;
+  auto lastOfId = [&] {
+    for (int i = static_cast<int>(bag.size()) - 1; i >= 0; --i)
+      if (bag[i].Id == itemId) return i;
+    return -1;
+  };
+  int remaining = number;
+  Removed removed;  // of the entries taken whole
+  bool tookWhole = false, finished = false;
+  for (int last = lastOfId(); last >= 0; last = lastOfId()) {
+    // The entry that finishes the count goes through RemoveItem, with its follow-ups.
+    if (bag[last].Number >= remaining) {
+      RemoveItem(last, remaining);
+      finished = true;
+      break;
+    }
+    remaining -= bag[last].Number;
+    removed.worn |= bag[last].EquipSlot >= 0;
+    removed.broken |= bag[last].BrokenLevel > 0;
+    bag.erase(bag.begin() + last);
+    tookWhole = true;
+  }
+  if (!finished)
+    Log::Warning("RemoveItemByItemId: {} units of item {} asked, {} more than the bag held", number, itemId, remaining);
+  AfterRemoval(removed, tookWhole);
+  SaveNow(db);
+}
+
+void ItemManager::RemoveItemInWarehouse(int itemIndex, int number) {
+  DatabaseManager* db = DataManagerFor("RemoveItemInWarehouse");
+  if (!db) return;
+  auto& warehouse = db->userData.warehouseData;
+  if (number < 1) {
+    Log::Warning("RemoveItemInWarehouse: {} units asked of entry {}; nothing removed", number, itemIndex);
+    return;
+  }
+  if (!InRange(warehouse, itemIndex)) {
+    Log::Error("RemoveItemInWarehouse: the warehouse has no entry {} (it holds {})", itemIndex, warehouse.size());
+    return;
+  }
+  warehouse[itemIndex].Number -= number;
+  if (warehouse[itemIndex].Number <= 0) warehouse.erase(warehouse.begin() + itemIndex);
+  SaveNow(db);
+}
+
+void ItemManager::MoveItemFromInventoryToWarehouse() {
+  DatabaseManager* db = DataManagerFor("MoveItemFromInventoryToWarehouse");
+  if (!db) return;
+  auto& bag = db->userData.inventoryData;
+  std::vector<int> positions;
+  for (int mark : invenToWarehouseItemList) {
+    const int index = curItemData.inventoryIndex(mark);
+    if (index < 0)
+      Log::Info("A marked entry left the bag before the move; it is skipped");
+    else
+      positions.push_back(index);
+  }
+  Removed removed;
+  for (int p : DescendingPositions(std::move(positions))) {
+    const ItemData moved = bag[p];
+    Add(moved.Id, moved.Number, moved.Enchant, -1, moved.BrokenLevel, moved.Rune, moved.RuneUpgrade,
+        ItemInvenType::Warehouse, Write::None);
+    removed.worn |= moved.EquipSlot >= 0;
+    removed.broken |= moved.EquipSlot >= 0 && moved.BrokenLevel > 0;
+    bag.erase(bag.begin() + p);
+  }
+  // One write for the whole move: a file never holds an entry in both lists.
+  SaveNow(db);
+  invenToWarehouseItemList.clear();
+  AfterRemoval(removed, true);
+}
+
+void ItemManager::MoveItemFromWarehouseToInventory() {
+  DatabaseManager* db = DataManagerFor("MoveItemFromWarehouseToInventory");
+  if (!db) return;
+  auto& warehouse = db->userData.warehouseData;
+  std::vector<int> positions;
+  for (int mark : warehouseToInvenItemList) {
+    if (InRange(warehouse, mark))
+      positions.push_back(mark);
+    else
+      Log::Info("Warehouse mark {} names no entry; it is skipped", mark);
+  }
+  for (int p : DescendingPositions(std::move(positions))) {
+    const ItemData moved = warehouse[p];
+    Add(moved.Id, moved.Number, moved.Enchant, -1, moved.BrokenLevel, moved.Rune, moved.RuneUpgrade,
+        ItemInvenType::Inventory, Write::None);
+    warehouse.erase(warehouse.begin() + p);
+  }
+  SaveNow(db);
+  warehouseToInvenItemList.clear();
+  HeavyBuff();
+}
+
+int ItemManager::GetItemTotalCountInInventory(int itemId) {
+  const auto* bag = ListOf(ItemInvenType::Inventory);
+  if (!bag) return 0;
+  std::int64_t total = 0;
+  for (const ItemData& entry : *bag)
+    if (entry.Id == itemId) total += entry.Number;
+  return ClampToInt(total);
+}
+
+float ItemManager::CalcTotalWeight() {
+  const auto* bag = ListOf(ItemInvenType::Inventory);
+  if (!bag) return 0;
+  double total = 0;  // in double, so that many light units add up exactly enough to meet the capacity
+  for (const ItemData& entry : *bag)
+    if (const ItemEntity* row = RowOf(entry.Id)) total += static_cast<double>(row->Weight) * entry.Number;
+  return static_cast<float>(total);
+}
+
+bool ItemManager::ItemWeightAvailable(ItemInvenType invenType) {
+  if (invenType == ItemInvenType::Warehouse) return true;
+  // Filled in with the hero: CalcTotalWeight() < MainScene::player->carableWeight.
   return false;
 }
 
-}  // namespace
-
-bool ItemManager::IsWeapon(int itemId) { return ItemTypeIn(itemId, {"Sword", "Bow", "Staff"}); }
-
-bool ItemManager::IsArmor(int itemId) {
-  return ItemTypeIn(itemId, {"Helmet", "Shirt", "Armor", "Cloak", "Gloves", "Boots", "Shield"});
+bool ItemManager::ItemSlotAvailable(ItemInvenType invenType) {
+  const auto* list = ListOf(invenType);
+  if (!list) return false;
+  return static_cast<std::int64_t>(list->size()) < GetInventoryMaxCount(invenType);
 }
 
-// Least body: the on-hit rune-word effects come with item use and loot.
-void ItemManager::RuneWordEffect(LivingEntity*, int, int) {}
+bool ItemManager::ItemAcquisitionAvailable(ItemInvenType invenType) {
+  const bool weight = ItemWeightAvailable(invenType);
+  const bool slot = ItemSlotAvailable(invenType);
+  return weight && slot;
+}
+
+int ItemManager::GetInventoryMaxCount(ItemInvenType type) {
+  DatabaseManager* db = DatabaseManager::instance();
+  if (!db) return 0;
+  const int base = db->GetConstant(type == ItemInvenType::Warehouse ? ConstantName::WarehouseMaxCount
+                                                                    : ConstantName::InventoryMaxCount);
+  const std::int64_t extensions = ExtendCountOf(db->userData, type);
+  return ClampToInt(base + extensions * db->GetConstant(ConstantName::ExtendInvenSlotCount));
+}
+
+int ItemManager::GetInventoryExtendCost(ItemInvenType invenType, CurrencyType currency) {
+  DatabaseManager* db = DatabaseManager::instance();
+  if (!db) return 0;
+  if (currency == CurrencyType::Gold) return db->GetConstant(ConstantName::ExtendCostByGold);
+  const std::int64_t step = db->GetConstant(ConstantName::ExtendMinCost);
+  const std::int64_t grown = step * (static_cast<std::int64_t>(ExtendCountOf(db->userData, invenType)) + 1);
+  return ClampToInt(std::min<std::int64_t>(grown, db->GetConstant(ConstantName::ExtendMaxCost)));
+}
+
+void ItemManager::InventoryExtend(ItemInvenType invenType, CurrencyType currency) {
+  DatabaseManager* db = DataManagerFor("InventoryExtend");
+  if (!db) return;
+  GameManager* game = GameManager::instance();
+  if (!game) {
+    Log::Error("InventoryExtend without a game manager to pay it; nothing bought");
+    return;
+  }
+  const int cost = GetInventoryExtendCost(invenType, currency);
+  if (currency == CurrencyType::Gem)
+    game->SubtractGem(cost);
+  else
+    game->SubtractGold(cost);
+  auto& records = db->userData.inventoryExtendData;
+  auto it = std::find_if(records.begin(), records.end(),
+                         [&](const InventoryExtendData& r) { return r.InventoryType == static_cast<int>(invenType); });
+  if (it == records.end()) {
+    InventoryExtendData record;
+    record.InventoryType = static_cast<int>(invenType);
+    records.push_back(record);
+    it = records.end() - 1;
+  }
+  engine::SaturatingIncrement(it->ExtendCount);
+  SaveNow(db);
+}
+
+// ---- equipment and item-type rules ----
+
+bool ItemManager::HasType(int itemId, std::initializer_list<std::string_view> types) {
+  const ItemEntity* row = RowOf(itemId);
+  if (!row) return false;
+  return std::find(types.begin(), types.end(), row->Type) != types.end();
+}
+
+EquipSlot ItemManager::GetEquipSlot(int itemId) {
+  const ItemEntity* row = RowOf(itemId);
+  if (!row) return EquipSlot::Head;
+  const std::string& type = row->Type;
+  if (type == "Sword" || type == "Bow" || type == "Staff") return EquipSlot::RightHand;
+  if (type == "Shield") return EquipSlot::LeftHand;
+  if (type == "Shirt") return EquipSlot::Inner;
+  if (type == "Armor") return EquipSlot::Chest;
+  if (type == "Cloak") return EquipSlot::Back;
+  if (type == "Belt") return EquipSlot::Waist;
+  if (type == "Gloves") return EquipSlot::Arms;
+  if (type == "Boots") return EquipSlot::Foots;
+  if (type == "Ring") {
+    bool finger0 = false, finger1 = false;
+    if (const auto* bag = ListOf(ItemInvenType::Inventory))
+      for (const ItemData& entry : *bag) {
+        finger0 |= entry.EquipSlot == static_cast<int>(EquipSlot::Finger0);
+        finger1 |= entry.EquipSlot == static_cast<int>(EquipSlot::Finger1);
+      }
+    return finger0 && !finger1 ? EquipSlot::Finger1 : EquipSlot::Finger0;
+  }
+  return EquipSlot::Head;  // "Helmet", and what is no gear
+}
+
+bool ItemManager::IsGear(int itemId) {
+  return HasType(itemId, {"Helmet", "Sword", "Bow", "Staff", "Shield", "Shirt", "Armor", "Cloak", "Belt", "Gloves",
+                          "Boots", "Ring"});
+}
+
+bool ItemManager::IsWeapon(int itemId) { return HasType(itemId, {"Sword", "Bow", "Staff"}); }
+
+bool ItemManager::IsArmor(int itemId) {
+  return HasType(itemId, {"Helmet", "Shirt", "Armor", "Cloak", "Gloves", "Boots", "Shield"});
+}
+
+bool ItemManager::IsAvilableEquip(AttackType attackType, int itemId) {
+  const ItemEntity* row = RowOf(itemId);
+  if (!row) return false;
+  const std::string& who = row->Equipable;
+  if (who == "All" || who.empty()) return true;
+  if (who == "Sword") return attackType == AttackType::Sword;
+  if (who == "Bow") return attackType == AttackType::Bow;
+  if (who == "Magic") return attackType == AttackType::Magic;
+  return false;
+}
+
+engine::SpritePtr ItemManager::GetItemIcon(int itemId) {
+  const ItemEntity* row = RowOf(itemId);
+  if (!row) return nullptr;
+  return engine::Sprites::Load(kItemIconFolder + row->Icon);
+}
+
+void ItemManager::EquipGear(ItemHandle curItem) {
+  DatabaseManager* db = DataManagerFor("EquipGear");
+  if (!db) return;
+  ItemData* item = Find(ItemInvenType::Inventory, curItem);
+  if (!item) {
+    Log::Info("EquipGear: the entry is no longer in the bag");
+    return;
+  }
+  const ItemEntity* row = RowOf(item->Id);
+  if (!row) return;
+  const EquipSlot slot = GetEquipSlot(item->Id);
+  auto& bag = db->userData.inventoryData;
+  auto holderOf = [&](EquipSlot s) -> ItemData* {
+    for (ItemData& entry : bag)
+      if (entry.EquipSlot == static_cast<int>(s)) return &entry;
+    return nullptr;
+  };
+  if (ItemData* holder = holderOf(slot)) holder->EquipSlot = -1;
+  if (row->Hands == "Two") {
+    UnequipGear(EquipSlot::LeftHand);
+  } else if (row->Hands == "Left") {
+    if (const ItemData* right = holderOf(EquipSlot::RightHand)) {
+      const ItemEntity* rightRow = RowOf(right->Id);
+      if (rightRow && rightRow->Hands == "Two") UnequipGear(EquipSlot::RightHand);
+    }
+  }
+  // The hand rules only change marks, so the entry has not moved.
+  item->EquipSlot = static_cast<int>(slot);
+  WeaponBreakBuff();
+  SaveNow(db);
+}
+
+void ItemManager::UnequipGear(ItemHandle curItem) {
+  DatabaseManager* db = DataManagerFor("UnequipGear");
+  if (!db) return;
+  ItemData* item = Find(ItemInvenType::Inventory, curItem);
+  if (!item) {
+    Log::Info("UnequipGear: the entry is no longer in the bag");
+    return;
+  }
+  item->EquipSlot = -1;
+  WeaponBreakBuff();
+  SaveNow(db);
+}
+
+void ItemManager::UnequipGear(EquipSlot slot) {
+  DatabaseManager* db = DataManagerFor("UnequipGear");
+  if (!db) return;
+  for (ItemData& entry : db->userData.inventoryData)
+    if (entry.EquipSlot == static_cast<int>(slot)) {
+      entry.EquipSlot = -1;
+      WeaponBreakBuff();
+      SaveNow(db);
+      return;
+    }
+}
+
+ItemButtonType ItemManager::GearButtonType(AttackType attackType, const ItemData& entry) {
+  if (!IsGear(entry.Id)) return ItemButtonType::None;
+  if (entry.EquipSlot >= 0) return ItemButtonType::Unequip;
+  return IsAvilableEquip(attackType, entry.Id) ? ItemButtonType::Equip : ItemButtonType::None;
+}
+
+// ---- use and loot ----
+
+void ItemManager::UseItemAsQuickSlot(int itemId) {
+  if (GetItemTotalCountInInventory(itemId) <= 0) return;
+  const ItemEntity* row = RowOf(itemId);
+  if (!row) return;
+  if (ApplyItemEffect(itemId) && row->Delete) RemoveItemByItemId(itemId, 1);
+}
+
+void ItemManager::UseItemAsInventory(int index) { UseItemAsInventory(HandleAt(ItemInvenType::Inventory, index)); }
+
+void ItemManager::UseItemAsInventory(ItemHandle entry) {
+  const ItemData* item = Find(ItemInvenType::Inventory, entry);
+  if (!item) {
+    Log::Info("UseItemAsInventory: the entry is no longer in the bag");
+    return;
+  }
+  const int itemId = item->Id;
+  const ItemEntity* row = RowOf(itemId);
+  if (!row) return;
+  // The effect may add entries (a box, a package): the used one is found again by its handle.
+  if (ApplyItemEffect(itemId) && row->Delete) RemoveItem(entry, 1);
+}
+
+bool ItemManager::StartItemBuff(const std::string& buffName) {
+  // Filled in with the buff bar: the row's icon, the effect and BuffManager::CreateBuff.
+  Log::Info("No buff bar to start {}; nothing used", buffName);
+  return false;
+}
+
+bool ItemManager::ApplyItemEffect(int itemId) {
+  DatabaseManager* db = DataManagerFor("ApplyItemEffect");
+  if (!db) return false;
+  const ItemEntity* row = RowOf(itemId);
+  if (!row) return false;
+  const std::string& type = row->Type;
+  const std::string& key = row->StringId;
+  bool used = true;
+  if (type == "Potion" || type == "MagicStone" || type == "Scroll") {
+    if (key == "SmallRedPotion" || key == "MediumRedPotion" || key == "LargeRedPotion" || key == "SmallManaPotion") {
+      // Filled in with the hero: the potion effect and RestoreHealth / RestoreMana.
+      Log::Info("No hero to drink {}; nothing used", key);
+      used = false;
+    } else if (key == "FriendSummonScroll") {
+      used = StartItemBuff("Friend");
+    } else if (key == "ShapeChangeScroll") {
+      used = StartItemBuff("ShapeChange");
+    } else if (key == "ReturningStone") {
+      if (MainScene* scene = MainScene::instance())
+        scene->GoHome();
+      else
+        used = false;
+    } else if (key == "Whetstone") {
+      for (ItemData& entry : db->userData.inventoryData)
+        if (entry.EquipSlot == static_cast<int>(EquipSlot::RightHand)) {
+          if (entry.BrokenLevel > 0) {
+            --entry.BrokenLevel;
+            WeaponBreakBuff();
+            SaveNow(db);
+          }
+          break;
+        }
+    } else if (key == "Antidote") {
+      // Filled in with the buffs: the first active "Poison" buff ends.
+      used = false;
+    }
+  } else if (type == "ShapeChangeBook" || type == "FriendBook" || type == "MagicBook") {
+    auto byBook = [&](const auto& r) { return r.Book == key; };
+    GameManager* game = GameManager::instance();
+    if (type == "ShapeChangeBook") {
+      const ShapeChangeEntity* shape = FindFirst(db->ShapeChanges.Entities, byBook);
+      if (!shape) Log::Error("Book {} grants no ShapeChanges row; nothing used", key);
+      if (!shape || !game) return false;
+      game->GetShapeChange(shape->Id);
+      PopupManager::Instance()->NotificationPopup(PopupMessage::GetShapeChange);
+    } else if (type == "FriendBook") {
+      const FriendEntity* pet = FindFirst(db->Friends.Entities, byBook);
+      if (!pet) Log::Error("Book {} grants no Friends row; nothing used", key);
+      if (!pet || !game) return false;
+      game->GetFriend(pet->Id);
+      PopupManager::Instance()->NotificationPopup(PopupMessage::GetFriend);
+    } else {
+      const MagicEntity* magic = FindFirst(db->Magics.Entities, byBook);
+      if (!magic) Log::Error("Book {} teaches no Magics row; nothing used", key);
+      // Filled in with the magic collection: MagicManager::Instance()->AddMagic.
+      return false;
+    }
+  } else if (type == "Box") {
+    used = AddItemInBox(key);
+  } else if (type == "Package") {
+    used = AddItemInPackage(key);
+  }
+  // The quest book counts the use here (QuestManager::CheckUseItemQuest, added with it).
+  return used;
+}
+
+std::string ItemManager::DetermineItemTierByProbability(const ItemBoxEntity& curBox) {
+  const int r = engine::Random::Range(0, 1000);
+  const std::pair<Tier, int> weights[] = {{Tier::Normal, curBox.Normal},
+                                          {Tier::Uncommon, curBox.Uncommon},
+                                          {Tier::Rare, curBox.Rare},
+                                          {Tier::Epic, curBox.Epic},
+                                          {Tier::Legendary, curBox.Legendary}};
+  std::int64_t sum = 0;
+  for (const auto& [tier, weight] : weights) {
+    sum += weight;
+    if (sum > r) return std::string(EnumName(tier));
+  }
+  Log::Warning("No tier matched the probability. Defaulting to 'Normal'.");
+  return "Normal";
+}
+
+bool ItemManager::AddItemInBox(const std::string& box) {
+  DatabaseManager* db = DataManagerFor("AddItemInBox");
+  if (!db) return false;
+  const ItemBoxEntity* row = FindByStringId(db->ItemBoxes.Entities, box);
+  if (!row) {
+    Log::Error("Box with ID '" + box + "' not found in database.");
+    return false;
+  }
+  const std::string tier = DetermineItemTierByProbability(*row);
+  const auto candidates =
+      FindAll(db->Items.Entities, [&](const ItemEntity& item) { return item.Type == row->Type && item.Tier == tier; });
+  if (candidates.empty()) {
+    Log::Error("No items found for type '" + row->Type + "' and tier '" + tier + "'.");
+    return false;  // the box is kept
+  }
+  const int id = candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))]->Id;
+  AddItem(id, 1, 0, -1, 0, -1, 0, ItemInvenType::Inventory, false);
+  PopupManager::Instance()->ItemRewardPopup(id, 1, 0);
+  return true;
+}
+
+std::vector<ItemData> ItemManager::GetItemListInPackage(const std::string& package) {
+  std::vector<ItemData> list;
+  DatabaseManager* db = DataManagerFor("GetItemListInPackage");
+  if (!db) return list;
+  const ItemPackageEntity* row = FindByStringId(db->ItemPackages.Entities, package);
+  if (!row) {
+    Log::Error("Package '{}' has no ItemPackages row", package);
+    return list;
+  }
+  const std::tuple<const std::string&, int, int> slots[] = {
+      {row->Item0, row->Item0Enchant, row->Item0Count}, {row->Item1, row->Item1Enchant, row->Item1Count},
+      {row->Item2, row->Item2Enchant, row->Item2Count}, {row->Item3, row->Item3Enchant, row->Item3Count},
+      {row->Item4, row->Item4Enchant, row->Item4Count}, {row->Item5, row->Item5Enchant, row->Item5Count},
+      {row->Item6, row->Item6Enchant, row->Item6Count}, {row->Item7, row->Item7Enchant, row->Item7Count},
+      {row->Item8, row->Item8Enchant, row->Item8Count}, {row->Item9, row->Item9Enchant, row->Item9Count}};
+  for (const auto& [item, enchant, count] : slots) {
+    if (item.empty() || count <= 0) continue;
+    const ItemEntity* itemRow = FindByStringId(db->Items.Entities, item);
+    if (!itemRow) {
+      Log::Error("Package '{}' names item '{}', which has no Items row; the slot is skipped", package, item);
+      continue;
+    }
+    ItemData entry;
+    entry.Id = itemRow->Id;
+    entry.Number = count;
+    entry.Enchant = enchant;
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
+bool ItemManager::AddItemInPackage(const std::string& package) {
+  DatabaseManager* db = DataManagerFor("AddItemInPackage");
+  if (!db) return false;
+  if (!FindByStringId(db->ItemPackages.Entities, package)) {
+    Log::Error("Package '{}' has no ItemPackages row; nothing used", package);
+    return false;
+  }
+  const std::vector<ItemData> list = GetItemListInPackage(package);
+  if (list.empty()) {
+    Log::Warning("Package '{}' holds no items; nothing used", package);
+    return false;
+  }
+  for (const ItemData& entry : list)
+    AddItem(entry.Id, entry.Number, entry.Enchant, -1, 0, -1, 0, ItemInvenType::Inventory, false);
+  if (list.size() >= 2)
+    PopupManager::Instance()->MultiItemRewardPopup(list);
+  else
+    PopupManager::Instance()->ItemRewardPopup(list[0].Id, list[0].Number, list[0].Enchant);
+  return true;
+}
+
+void ItemManager::RuneWordEffect(LivingEntity* caster, int runeWordId, int runeWordUpgrade) {
+  // Filled in with the actors: the absorb chances, the effect and the restore.
+}
+
+bool ItemManager::WeaponBreak(ItemHandle weapon) {
+  // Filled in below: the wear draw.
+  return false;
+}

@@ -149,7 +149,7 @@ void PopupManager::MultiItemRewardPopup(const std::vector<ItemData>& itemDatas) 
   Open(popup_slots::MultiItemReward, itemDatas);
 }
 
-void PopupManager::ItemSplitPopup(const ItemData& item) { Open(popup_slots::ItemSplit, item); }
+void PopupManager::ItemSplitPopup(ItemHandle item) { Open(popup_slots::ItemSplit, item); }
 
 void PopupManager::ItemSelectPopup(int itemId) { Open(popup_slots::ItemSelect, itemId); }
 

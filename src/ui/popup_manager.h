@@ -44,7 +44,7 @@ inline constexpr PopupSlot<int, int, int> ItemInfo{"ItemInfoPopup"};         // 
 inline constexpr PopupSlot<ItemInvenType, int> ItemInfoAt{"ItemInfoPopup"};  // invenType, index
 inline constexpr PopupSlot<int, int, int> ItemReward{"ItemRewardPopup"};     // itemId, itemEnchant, itemNumber
 inline constexpr PopupSlot<std::vector<ItemData>> MultiItemReward{"MultiItemRewardPopup"};
-inline constexpr PopupSlot<ItemData> ItemSplit{"ItemSplitPopup"};
+inline constexpr PopupSlot<ItemHandle> ItemSplit{"ItemSplitPopup"};  // the bag entry to split
 inline constexpr PopupSlot<int> ItemSelect{"ItemSelectPopup"};
 // invenType, then the gem and the gold answer: the window adds them to
 // useGemCallBack and useGoldCallBack, and its buttons answer through
@@ -165,7 +165,9 @@ class PopupManager : public engine::Component {
   void ItemInfoPopup(ItemInvenType invenType, int index);
   void ItemRewardPopup(int itemId, int itemNumber, int itemEnchant);
   void MultiItemRewardPopup(const std::vector<ItemData>& itemDatas);
-  void ItemSplitPopup(const ItemData& item);
+  // The bag entry by its handle: the window resolves it when it splits, so a
+  // bag that changed while it was up splits the right entry or none.
+  void ItemSplitPopup(ItemHandle item);
   void ItemSelectPopup(int itemId);
   // Refused while the offer for the same inventory is up.
   void InventoryExtendPopup(ItemInvenType invenType, PopupAction useGold, PopupAction useGem);

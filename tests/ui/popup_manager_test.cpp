@@ -483,6 +483,7 @@ GameObject* ProbeWindow(engine::Transform* parent) {
 std::string Show(int v) { return std::to_string(v); }
 std::string Show(const std::string& s) { return "'" + s + "'"; }
 std::string Show(ItemInvenType t) { return std::string(EnumName(t)); }
+std::string Show(ItemHandle h) { return "entry " + std::to_string(h.key); }
 std::string Show(const ItemData& d) { return fmt::format("item {}x{}+{}", d.Id, d.Number, d.Enchant); }
 std::string Show(const std::vector<ItemData>& v) {
   std::string s = "[";
@@ -518,13 +519,7 @@ const std::vector<Opener>& Openers() {
          m->MultiItemRewardPopup({a, b});
        },
        "[item 7x2+0, item 9x1+3]"},
-      {"ItemSplitPopup", false, true,
-       [](PopupManager* m) {
-         ItemData d;
-         d.Id = 11, d.Number = 20;
-         m->ItemSplitPopup(d);
-       },
-       "item 11x20+0"},
+      {"ItemSplitPopup", false, true, [](PopupManager* m) { m->ItemSplitPopup(ItemHandle{11}); }, "entry 11"},
       {"ItemSelectPopup", false, true, [](PopupManager* m) { m->ItemSelectPopup(12); }, "12"},
       {"EnergyPurchasePopup", false, true, [](PopupManager* m) { m->EnergyPurchasePopup(); }, ""},
       {"PackageItemListPopup", false, true, [](PopupManager* m) { m->PackageItemListPopup("StarterPackage"); },
