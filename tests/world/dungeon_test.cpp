@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "monster_fixture.h"
+#include "progression/quest_manager.h"
 
 namespace {
 
@@ -164,6 +165,37 @@ TEST(DungeonRun, AWaveOfNoneLeavesOnlyTheBoss) {
   run.Seconds(65);
   EXPECT_TRUE(run.Monsters(false).empty());
   EXPECT_EQ(run.Monsters(true).size(), 1u);
+}
+
+QuestEntity ClearQuest(int id, const char* stringId, const char* type) {
+  QuestEntity q;
+  q.Id = id;
+  q.StringId = stringId;
+  q.MissionType = type;
+  q.MissionValue = 1;
+  return q;
+}
+
+TEST(DungeonRun, AClearAdvancesEveryDungeonClearQuestAndATimeOutNone) {
+  for (bool cleared : {true, false}) {
+    SCOPED_TRACE(cleared ? "cleared" : "timed out");
+    CryptRun run(kCryptEasy, DungeonDifficulty::Easy);
+    run.db->Quests.Entities = {ClearQuest(1, "CryptA", "DungeonClear"), ClearQuest(2, "Kill", "MonsterKill"),
+                               ClearQuest(3, "CryptB", "DungeonClear")};
+    run.db->userData.questData = {QuestData{1, 1, 0}, QuestData{2, 1, 0}, QuestData{3, 1, 0}};
+    QuestManager::Instance()->inProgressQuest = {1, 2, 3};
+    run.db->MapDungeons.Entities[0].BossSpawnTime = 1;
+    run.db->MapDungeons.Entities[0].TimeLimit = 2;
+    run.Start();
+    run.Seconds(1.2);
+    if (cleared) run.Monsters(true).at(0)->OnDamage(1000000, {}, {});
+    run.Seconds(1.5);
+    const auto& q = run.db->userData.questData;
+    EXPECT_EQ(q[0].State, cleared ? 2 : 1);
+    EXPECT_EQ(q[1].State, 1);
+    EXPECT_EQ(q[1].Value, 0);
+    EXPECT_EQ(q[2].State, cleared ? 2 : 1);
+  }
 }
 
 TEST(DungeonRun, DungeonKillsPayNothing) {

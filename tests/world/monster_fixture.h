@@ -18,6 +18,7 @@
 #include "ui/hud/ui_manager.h"
 #include "world/actors/enemy.h"
 #include "world/actors/enemy_templates.h"
+#include "world/actors/player.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
 #include "world/spawner/spawner.h"
@@ -166,6 +167,14 @@ struct MonsterWorld {
     d->startHealth = health;
     d->health(health);
     return d;
+  }
+
+  // The hero of the scene (not tagged, so no monster hunts it), able to carry `weight`.
+  Player* MakeHero(int weight = 1000) {
+    auto* hero = tw.world().CreateGameObject("Hero")->AddComponent<Player>();
+    hero->carableWeight = weight;
+    scene->player = hero;
+    return hero;
   }
 
   engine::RecordingAudioBackend& Sounds() { return *tw.world().GetSystem<engine::AudioSystem>().recorder(); }

@@ -1,6 +1,8 @@
 #include "world/actors/enemy.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "data/database_manager.h"
 #include "engine/anim/animator.h"
@@ -13,7 +15,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "engine/world.h"
+#include "items/item_manager.h"
+#include "progression/quest_manager.h"
 #include "ui/audio_manager.h"
+#include "ui/hud/ui_manager.h"
 #include "world/actors/player.h"
 #include "world/buff/player_buff.h"
 #include "world/game_manager.h"
@@ -287,9 +292,114 @@ engine::Routine Enemy::Knockback(engine::Vec3 direction) {
   isKnockedBack = false;
 }
 
-// Least bodies: the kill rewards are filled in below.
-void Enemy::DropGold() {}
-void Enemy::DropItem() {}
-void Enemy::QuestDrop() {}
-void Enemy::QuestMonsterKill() {}
-void Enemy::MissionMonsterKill() {}
+namespace {
+
+// The drop tiers in roll order: three columns each, a draw from 0 to 99,999
+// succeeding at or below the limit.
+struct DropTier {
+  const std::string MonsterEntity::*columns[3];
+  int limit;
+};
+constexpr DropTier kDropTiers[] = {
+    {{&MonsterEntity::VeryCommonlyDrop0, &MonsterEntity::VeryCommonlyDrop1, &MonsterEntity::VeryCommonlyDrop2}, 29999},
+    {{&MonsterEntity::CommonlyDrop0, &MonsterEntity::CommonlyDrop1, &MonsterEntity::CommonlyDrop2}, 9999},
+    {{&MonsterEntity::UncommonlyDrop0, &MonsterEntity::UncommonlyDrop1, &MonsterEntity::UncommonlyDrop2}, 999},
+    {{&MonsterEntity::RarelyDrop0, &MonsterEntity::RarelyDrop1, &MonsterEntity::RarelyDrop2}, 99},
+    {{&MonsterEntity::VeryRarelyDrop0, &MonsterEntity::VeryRarelyDrop1, &MonsterEntity::VeryRarelyDrop2}, 9},
+};
+constexpr int kDropDraws = 100000;
+
+// One unit of a monster drop into the bag, saved at the next flush.
+void AddDrop(int itemId) {
+  ItemManager::Instance()->AddItem(itemId, 1, 0, -1, 0, -1, 0, ItemInvenType::Inventory, true);
+}
+
+}  // namespace
+
+void Enemy::DropGold() {
+  if (engine::Random::Range(0, kDropDraws) > 49999) return;
+  const int lift = static_cast<int>(std::log(static_cast<double>(level) + 2) * 300.0);
+  const float base = static_cast<float>(level + lift - 350);
+  const int amount = engine::RoundToInt(engine::Random::Range(base - base * 0.1f, base + base * 0.1f));
+  // Low levels come out negative; the purse refuses those with its warning.
+  if (GameManager* gm = GameManager::instance()) gm->AddGold(amount);
+}
+
+void Enemy::DropItem() {
+  DatabaseManager* db = DatabaseManager::instance();
+  const MonsterEntity* row = db ? FindById(db->Monsters.Entities, monsterId) : nullptr;
+  if (!row) return;
+  const MonsterEntity monster = *row;  // adding items may run quest checks; the row is read first
+  for (const DropTier& tier : kDropTiers) {
+    for (const auto column : tier.columns) {
+      const int draw = engine::Random::Range(0, kDropDraws);
+      const std::string& name = monster.*column;
+      if (draw > tier.limit || name.empty()) continue;
+      // Asked per roll: a drop that fills the bag stops the later ones.
+      if (!ItemManager::Instance()->ItemAcquisitionAvailable(ItemInvenType::Inventory)) continue;
+      if (const ItemEntity* item = FindByStringId(db->Items.Entities, name))
+        AddDrop(item->Id);
+      else
+        engine::Log::Error("Monster {} drops {}, which names no item", monster.StringId, name);
+    }
+  }
+}
+
+void Enemy::QuestDrop() {
+  DatabaseManager* db = DatabaseManager::instance();
+  const MonsterEntity* row = db ? FindById(db->Monsters.Entities, monsterId) : nullptr;
+  if (!row) return;
+  const std::string monsterName = row->StringId;
+  QuestManager::Instance()->WalkInProgress([&](const QuestEntity& quest) {
+    const QuestDropEntity* found = QuestManager::FindDropRow(quest);
+    if (!found) return;
+    const QuestDropEntity drop = *found;
+    std::string compared;
+    const char* matched = nullptr;
+    if (drop.DropType == "MonsterDrop") {
+      compared = monsterName;
+      matched = "몬스터 드롭";
+    } else if (drop.DropType == "StageDrop") {
+      engine::Log::Info("지역 드롭");
+      const MapEntity* map = FindById(db->Maps.Entities, db->currentMap());
+      compared = map ? map->StringId : std::string();
+      matched = "지역 드롭 OK";
+    } else {
+      return;
+    }
+    if (drop.DropTarget != compared) return;
+    engine::Log::Info(matched);
+    if (engine::Random::Range(0, 100) >= drop.DropRate) return;
+    ItemManager* items = ItemManager::Instance();
+    if (!items->ItemAcquisitionAvailable(ItemInvenType::Inventory)) return;
+    const ItemEntity* item = FindByStringId(db->Items.Entities, drop.DropItem);
+    if (!item) {
+      engine::Log::Error("Quest {} drops {}, which names no item", quest.StringId, drop.DropItem);
+      return;
+    }
+    if (items->GetItemTotalCountInInventory(item->Id) >= quest.MissionValue) return;
+    AddDrop(item->Id);
+    if (UIManager* ui = UIManager::instance()) ui->UpdateQuestNavigationUI();
+  });
+}
+
+void Enemy::QuestMonsterKill() {
+  DatabaseManager* db = DatabaseManager::instance();
+  const MonsterEntity* row = db ? FindById(db->Monsters.Entities, monsterId) : nullptr;
+  if (!row) return;
+  QuestManager::Instance()->AdvanceQuestCounter(QuestManager::KillRowNames(row->StringId),
+                                               QuestManager::MissionTypeIs("MonsterKill"));
+}
+
+void Enemy::MissionMonsterKill() {
+  DatabaseManager* db = DatabaseManager::instance();
+  if (!db) return;
+  auto& missions = db->userData.missionData;
+  auto ongoing = std::find_if(missions.begin(), missions.end(), [](const MissionData& m) {
+    return m.State == static_cast<int>(MissionState::Ongoing);
+  });
+  if (ongoing == missions.end() || ongoing->MonsterId != monsterId || ongoing->Value >= ongoing->Goal) return;
+  ++ongoing->Value;
+  db->SaveUserData();
+  if (UIManager* ui = UIManager::instance()) ui->UpdateMissionInfoUI();
+}

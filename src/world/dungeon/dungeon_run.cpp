@@ -8,6 +8,7 @@
 #include "engine/numbers.h"
 #include "engine/world.h"
 #include "items/item_manager.h"
+#include "progression/quest_manager.h"
 #include "ui/hud/ui_manager.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
@@ -118,5 +119,6 @@ void MainScene::GetDungeonReward(const std::string& dungeonName, DungeonDifficul
   if (next < maps.size()) MapUnlock(maps[next]->Id);
 }
 
-// Least body: the dungeon-clear counter runs over the quest book's counter once it is here.
-void MainScene::QuestDungeonClear() {}
+void MainScene::QuestDungeonClear() {
+  QuestManager::Instance()->AdvanceQuestCounter(QuestManager::MissionTypeIs("DungeonClear"));
+}
