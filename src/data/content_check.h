@@ -22,6 +22,16 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
 // that does not load, naming table, row and column.
 std::vector<std::string> CheckSprites(const MasterTables& tables, const std::string& assetsDir);
 
+// The monsters' and dungeons' own rules (part of CheckContent): rig layouts,
+// field maps that can draw the monsters they hold, three maps and a filled
+// pool per dungeon, and its rewards.
+std::vector<std::string> CheckMonsterContent(const MasterTables& tables);
+// Every monster row's body sheet, from which its look template is made (part of CheckSprites).
+namespace engine {
+class SpritePathCheck;
+}
+std::vector<std::string> CheckMonsterSprites(const MasterTables& tables, engine::SpritePathCheck& sprites);
+
 // Loads every table from `dir` and checks it; when a "strings" folder stands
 // beside `dir` (as assets/strings beside assets/tables), its texts too, and
 // with a "Sprites" folder beside it, its sprite paths. Writes each problem (or a line
