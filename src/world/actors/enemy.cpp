@@ -236,8 +236,9 @@ void Enemy::DoDamage() {
   // The counter barrier answers every blow, whoever it struck.
   MainScene* scene = MainScene::instance();
   Player* hero = scene ? scene->player.get() : nullptr;
-  PlayerBuff* buffs = PlayerBuff::instance();
-  if (!engine::IsAlive(hero) || !buffs || !buffs->FindBuff("CountBarrier")) return;
+  if (!engine::IsAlive(hero)) return;
+  PlayerBuff* buffs = hero->GetComponent<PlayerBuff>();
+  if (!buffs || !buffs->FindBuff("CountBarrier")) return;
   if (engine::Random::Range(0, 100) < hero->magicBonus + 5) {
     const engine::Vec3 here = transform()->position();
     VFXManager::Instance()->ShowCounterEffect(here);
