@@ -128,8 +128,13 @@ struct FieldWorld {
   }
 };
 
-// Swings that landed on the hero: proof the monsters fought rather than stood.
-double Landed(const Player* hero) { return static_cast<double>(hero->startHealth - hero->health()); }
+// The figures of a run, with the swings that landed on the hero: proof the
+// monsters fought rather than stood.
+void Report(benchmark::State& state, const FieldWorld::Frames& f, const Player* hero) {
+  state.counters["mean_frame_ms"] = f.mean;
+  state.counters["worst_frame_ms"] = f.worst;
+  state.counters["damage_to_hero"] = static_cast<double>(hero->startHealth - hero->health());
+}
 
 void BM_BusyFieldMap(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -141,9 +146,7 @@ void BM_BusyFieldMap(benchmark::State& state) {
     state.ResumeTiming();
     FieldWorld::Frames f = w.Measure(600);
     state.PauseTiming();
-    state.counters["mean_frame_ms"] = f.mean;
-    state.counters["worst_frame_ms"] = f.worst;
-    state.counters["damage_to_hero"] = Landed(w.hero);
+    Report(state, f, w.hero);
     state.ResumeTiming();
   }
 }
@@ -182,9 +185,7 @@ void BM_NinetyMonstersBesideABigUiTree(benchmark::State& state) {
     state.ResumeTiming();
     FieldWorld::Frames f = w.Measure(600);
     state.PauseTiming();
-    state.counters["mean_frame_ms"] = f.mean;
-    state.counters["worst_frame_ms"] = f.worst;
-    state.counters["damage_to_hero"] = Landed(w.hero);
+    Report(state, f, w.hero);
     state.ResumeTiming();
   }
 }

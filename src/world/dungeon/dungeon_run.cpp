@@ -48,11 +48,8 @@ DungeonDifficulty RunDifficulty(const DatabaseManager& db, const std::string& du
 
 engine::Routine MainScene::DungeonPlayRoutine(std::string dungeonName) {
   DatabaseManager* db = DatabaseManager::instance();
-  const MapDungeonEntity* found = db ? FindByStringId(db->MapDungeons.Entities, dungeonName) : nullptr;
-  if (!found) {
-    engine::Log::Error("DungeonPlayRoutine: no MapDungeons row named {}", dungeonName);
-    co_return;
-  }
+  const MapDungeonEntity* found = FindDungeonRow(dungeonName, "DungeonPlayRoutine");
+  if (!db || !found) co_return;
   // A copy: the tables outlive the run, but the routine keeps nothing it does not own.
   const MapDungeonEntity dungeon = *found;
   const DungeonDifficulty difficulty = RunDifficulty(*db, dungeonName);
@@ -101,11 +98,8 @@ engine::Routine MainScene::DungeonPlayRoutine(std::string dungeonName) {
 
 void MainScene::GetDungeonReward(const std::string& dungeonName, DungeonDifficulty dungeonDifficulty) {
   DatabaseManager* db = DatabaseManager::instance();
-  const MapDungeonEntity* dungeon = db ? FindByStringId(db->MapDungeons.Entities, dungeonName) : nullptr;
-  if (!dungeon) {
-    engine::Log::Error("GetDungeonReward: no MapDungeons row named {}", dungeonName);
-    return;
-  }
+  const MapDungeonEntity* dungeon = FindDungeonRow(dungeonName, "GetDungeonReward");
+  if (!db || !dungeon) return;
   const std::string& reward = dungeonDifficulty == DungeonDifficulty::Hard     ? dungeon->HardReward
                               : dungeonDifficulty == DungeonDifficulty::Normal ? dungeon->NormalReward
                                                                                : dungeon->EasyReward;

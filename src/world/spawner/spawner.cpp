@@ -37,6 +37,13 @@ bool MonsterEntity::*CategoryFlag(const std::string& category) {
 
 }  // namespace
 
+const MapDungeonEntity* FindDungeonRow(const std::string& dungeonName, const char* caller) {
+  DatabaseManager* db = DatabaseManager::instance();
+  const MapDungeonEntity* dungeon = db ? FindByStringId(db->MapDungeons.Entities, dungeonName) : nullptr;
+  if (!dungeon) engine::Log::Error("{}: no MapDungeons row named {}", caller, dungeonName);
+  return dungeon;
+}
+
 Spawner* Spawner::Instance() { return engine::FindOrCreateInstance(m_instance, "Spawner"); }
 
 void Spawner::OnDestroy() {
@@ -171,12 +178,9 @@ void Spawner::CreateFieldBoss() { CreateEnemy(true, false); }
 void Spawner::ResetDungeonPool(const std::string& dungeonName) {
   monsterPools = {};
   bossPools = {};
+  const MapDungeonEntity* dungeon = FindDungeonRow(dungeonName, "Spawner.ResetDungeonPool");
+  if (!dungeon) return;
   DatabaseManager* db = DatabaseManager::instance();
-  const MapDungeonEntity* dungeon = db ? FindByStringId(db->MapDungeons.Entities, dungeonName) : nullptr;
-  if (!dungeon) {
-    engine::Log::Error("Spawner.ResetDungeonPool: no MapDungeons row named {}", dungeonName);
-    return;
-  }
   bool MonsterEntity::*flag = CategoryFlag(dungeon->MonsterType);
   if (!flag) {
     engine::Log::Error("Spawner.ResetDungeonPool: {} names no monster category ({})", dungeonName,
@@ -191,12 +195,8 @@ void Spawner::ResetDungeonPool(const std::string& dungeonName) {
 }
 
 void Spawner::DungeonMonsterSpawn(const std::string& dungeonName, DungeonDifficulty dungeonDifficulty) {
-  DatabaseManager* db = DatabaseManager::instance();
-  const MapDungeonEntity* dungeon = db ? FindByStringId(db->MapDungeons.Entities, dungeonName) : nullptr;
-  if (!dungeon) {
-    engine::Log::Error("Spawner.DungeonMonsterSpawn: no MapDungeons row named {}", dungeonName);
-    return;
-  }
+  const MapDungeonEntity* dungeon = FindDungeonRow(dungeonName, "Spawner.DungeonMonsterSpawn");
+  if (!dungeon) return;
   const int count = dungeonDifficulty == DungeonDifficulty::Hard     ? dungeon->HardMonsterCount
                     : dungeonDifficulty == DungeonDifficulty::Normal ? dungeon->NormalMonsterCount
                                                                      : dungeon->EasyMonsterCount;
