@@ -5,6 +5,8 @@
 #include "platform/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/settings.h"
+#include "items/item_templates.h"
+#include "ui/item_ui_templates.h"
 #include "ui/ui_templates.h"
 #include "world/actors/enemy_templates.h"
 #include "world/scenes.h"
@@ -13,6 +15,8 @@ std::string StartSceneName() { return kStartSceneName; }
 
 void RegisterGame(engine::World& world) {
   RegisterUiTemplates(world);
+  RegisterItemUiTemplates(world);
+  RegisterItemTemplates(world);
   RegisterWorldScenes(world);
   RegisterEnemyTemplates(world);
 }
