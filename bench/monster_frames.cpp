@@ -74,7 +74,7 @@ struct FieldWorld {
     scene->boundary = box;
 
     GameObject* heroGo = world.CreateGameObject("Player");
-    heroGo->tag = "Player";
+    heroGo->SetTag("Player");
     heroGo->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);
     heroGo->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
     hero = heroGo->AddComponent<Player>();

@@ -98,6 +98,7 @@ TEST(EnemyRig, EveryShippedLookResolvesItsLayout) {
   ASSERT_TRUE(LoadTable(engine::Assets::Root() + "/tables/Monsters.json", "Monsters", shipped, errors));
   ASSERT_FALSE(shipped.Entities.empty());
   mw.db->Monsters = shipped;
+  std::vector<Enemy*> made;
   for (const MonsterEntity& row : shipped.Entities) {
     SCOPED_TRACE(row.PrefabType + "/" + row.Prefab);
     Enemy* e = mw.Make(row.StringId, /*boss=*/true);
@@ -120,7 +121,16 @@ TEST(EnemyRig, EveryShippedLookResolvesItsLayout) {
     auto* body = e->animator->GetComponent<engine::SpriteRenderer>();
     ASSERT_TRUE(body && body->sprite);
     EXPECT_GT(e->transform()->GetChild(0)->localPosition().y, body->sprite->sizeInUnits().y);
-    engine::Destroy(e->gameObject());
+    made.push_back(e);
+  }
+  // Animated, each body keeps to its own sheet.
+  mw.tw.Step(3);
+  for (size_t i = 0; i < made.size(); ++i) {
+    const MonsterEntity& row = shipped.Entities[i];
+    auto* body = made[i]->animator->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(body->sprite);
+    EXPECT_NE(body->sprite->file.find(row.PrefabType + "/" + row.Prefab + ".png"), std::string::npos)
+        << row.StringId << " shows " << body->sprite->file;
   }
 }
 

@@ -160,7 +160,7 @@ struct MonsterWorld {
   // A target for the monsters at `at`, tagged "Player", with a body of its own.
   Dummy* MakeTarget(engine::Vec2 at, int health = 100) {
     engine::GameObject* go = tw.world().CreateGameObject("Target");
-    go->tag = "Player";
+    go->SetTag("Player");
     go->transform()->SetPosition(at);
     go->AddComponent<engine::Rigidbody2D>();
     auto* d = go->AddComponent<Dummy>();

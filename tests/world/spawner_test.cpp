@@ -184,7 +184,7 @@ TEST(SpawnerHandlers, EachKindOfMonsterGetsItsHandlersInOrder) {
     std::vector<std::string> trace;
     mw.tw.world().RegisterTemplate(Enemy::kBaseTemplate, [&trace](engine::Transform* parent) {
       engine::GameObject* root = engine::World::Current().CreateGameObject("Enemy", parent);
-      root->tag = "Enemy";
+      root->SetTag("Enemy");
       root->AddComponent<engine::Rigidbody2D>();
       engine::World::Current().CreateGameObject("BarHolder", root->transform());
       root->AddComponent<ProbeEnemy>()->trace = &trace;

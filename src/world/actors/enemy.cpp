@@ -267,7 +267,7 @@ void Enemy::Die() {
   LivingEntity::Die();
   AudioManager::Play(SFX::MonsterDead);
   if (auto* a = animator.get()) a->SetTrigger("Dead");
-  gameObject()->tag = "Untagged";
+  gameObject()->SetTag("Untagged");
   if (auto* bar = healthBar.get()) bar->gameObject()->SetActive(false);
 }
 

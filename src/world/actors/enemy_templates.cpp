@@ -27,7 +27,7 @@ constexpr Vec2 kBarSize{20, 2};     // canvas pixels, 16 to a unit
 GameObject* BuildBase(Transform* parent) {
   World& w = World::Current();
   GameObject* root = w.CreateGameObject("Enemy", parent);
-  root->tag = "Enemy";
+  root->SetTag("Enemy");
   auto* body = root->AddComponent<Rigidbody2D>();
   body->SetBodyType(RigidbodyType2D::Dynamic);
   body->SetFreezeRotation(true);
@@ -66,6 +66,7 @@ void AddBody(GameObject* go, const std::string& layout, const std::string& sheet
   renderer->sortingLayer = 1;
   auto* animator = go->AddComponent<Animator>();
   animator->SetController(AnimatorControllers::Load(kControllers + layout));
+  animator->SetSkin(sheet);
 }
 
 TemplateBuilder Look(std::string layout, std::string name) {
