@@ -191,6 +191,22 @@ void BM_NinetyMonstersBesideABigUiTree(benchmark::State& state) {
 }
 BENCHMARK(BM_NinetyMonstersBesideABigUiTree)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
+// The same UI tree without monsters: the part of the frame above that is the UI's.
+void BM_BigUiTreeAlone(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    FieldWorld w;
+    BigUiTree();
+    for (int i = 0; i < 30; ++i) w.Step();
+    state.ResumeTiming();
+    FieldWorld::Frames f = w.Measure(600);
+    state.PauseTiming();
+    Report(state, f, w.hero);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BigUiTreeAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
 // Kills every monster it holds within one frame's Update.
 class Killer : public Component {
  public:
@@ -248,6 +264,11 @@ void BM_TenKillsInOneFrame(benchmark::State& state) {
     state.counters["gold_paid"] = w.db->userData.Gold - goldBefore;
     state.counters["mission_value"] = w.db->userData.missionData[0].Value;
     state.counters["quest_value"] = hunt ? w.db->userData.questData.back().Value : -1;
+    // What one write of this save costs: the kill frame holds one per gold drop, experience gain and count.
+    auto s0 = std::chrono::steady_clock::now();
+    for (int k = 0; k < 30; ++k) w.db->SaveUserData();
+    state.counters["one_save_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count() / 30;
     state.counters["bag_entries"] = static_cast<double>(w.db->userData.inventoryData.size());
     state.ResumeTiming();
   }
