@@ -4,16 +4,11 @@
 #include <vector>
 
 #include "data/database_manager.h"
-#include "engine/audio/audio.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
-#include "platform/data_folder.h"
-#include "platform/faulty_files.h"
-#include "platform/settings.h"
-#include "platform/temp_folder.h"
-#include "support/harness.h"
+#include "support/game_fixture.h"
 #include "ui/audio_manager.h"
 #include "ui/hud/ui_manager.h"
 #include "world/actors/enemy.h"
@@ -64,34 +59,17 @@ class Dummy : public LivingEntity {};
 // game manager in play, the monster templates, and a main scene whose build
 // does not run, with a 20 x 12 boundary around the origin. Tables: a town, a
 // field map with three monster columns and a boss, and a three-map dungeon.
-struct MonsterWorld {
-  platform::TempFolder dir;
-  std::shared_ptr<platform::FaultyFiles> files = std::make_shared<platform::FaultyFiles>();
-  platform::ScopedFiles useFiles{files};
-  testing_support::TestWorld tw;
-  DatabaseManager* db = nullptr;
-  GameManager* gm = nullptr;
+struct MonsterWorld : testing_support::GameFixture {
   MainScene* scene = nullptr;
   UIManager* ui = nullptr;
   engine::Ref<engine::GameObject> dungeonTimer;
   engine::Ref<engine::Text> timerText;
 
-  MonsterWorld() {
-    platform::DataFolder::SetCurrent(dir.str());
-    platform::Settings::Open(dir.str());
-    DatabaseManager::tablesFolder = std::string(QM_TEST_FIXTURES) + "/data/pack";
+  MonsterWorld() : GameFixture(std::string(QM_TEST_FIXTURES) + "/data/pack") {
     engine::World& w = tw.world();
     RegisterEnemyTemplates(w);
-    db = w.CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
-    gm = w.CreateGameObject("GameManager")->AddComponent<GameManager>();
     auto* audio = w.CreateGameObject("AudioManager")->AddComponent<AudioManager>();
     audio->sfxClips = AudioManager::LoadSfxClips();
-    // Kept across scene loads, as the start screen leaves them.
-    engine::DontDestroyOnLoad(db->gameObject());
-    engine::DontDestroyOnLoad(gm->gameObject());
-    tw.Step();
-    db->userData = UserData(0, 0, 1, 0, "");
-    db->localDataLoaded = true;
 
     db->Monsters.Entities = {Monster(1, "GreenSlime", "Tamberly"), Monster(2, "HornedRabbit", "Dorrow", "Attack"),
                              Monster(3, "Goblin", "Velkit"),       Monster(4, "KingSlime", "Tamberly", "Defense"),
@@ -143,7 +121,6 @@ struct MonsterWorld {
     tw.ClearLogs();
     Sounds().ClearLog();
   }
-  ~MonsterWorld() { DatabaseManager::tablesFolder.clear(); }
 
   Spawner& spawner() { return *Spawner::Instance(); }
 
@@ -177,17 +154,6 @@ struct MonsterWorld {
     return hero;
   }
 
-  engine::RecordingAudioBackend& Sounds() { return *tw.world().GetSystem<engine::AudioSystem>().recorder(); }
-  std::vector<std::string> SoundsPlayed() {
-    std::vector<std::string> out;
-    for (auto& p : Sounds().played()) out.push_back(p.clip);
-    return out;
-  }
-  int MainSaves() const {
-    int n = 0;
-    for (const auto& step : files->steps()) n += step == "Write UserData.txt.tmp";
-    return n;
-  }
   int LiveEnemies() {
     int n = 0;
     for (Enemy* e : engine::FindObjectsOfType<Enemy>()) n += !e->dead();
