@@ -12,7 +12,6 @@
 #include "items/item_templates.h"
 #include "ui/item_ui_templates.h"
 #include "ui/ui_templates.h"
-#include "world/actors/enemy_templates.h"
 #include "world/main_scene.h"
 #include "world/map/background_data.h"
 #include "world/scenes.h"
@@ -24,7 +23,6 @@ void RegisterGame(engine::World& world) {
   RegisterItemUiTemplates(world);
   RegisterItemTemplates(world);
   RegisterWorldScenes(world);
-  RegisterEnemyTemplates(world);
 }
 
 int RunGameContentCheck(const std::string& tablesDir, std::ostream& report) {

@@ -13,6 +13,7 @@
 #include "ui/hud/hud.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/quick_slot_ui.h"
+#include "world/actors/enemy_templates.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
 #include "world/map/background_data.h"
@@ -146,6 +147,7 @@ void RegisterWorldScenes(World& world) {
   RegisterBackgroundTemplates(world);
   RegisterHeroStandIn(world);
   RegisterVfxTemplates(world);
+  RegisterEnemyTemplates(world);
   world.RegisterScene(kStartSceneName, BuildStartScene);
   world.RegisterScene("CharacterSlot", BuildCharacterSlotScene);
   world.RegisterScene("Main", BuildMainScene);

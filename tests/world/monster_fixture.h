@@ -67,7 +67,6 @@ struct MonsterWorld : testing_support::GameFixture {
 
   MonsterWorld() : GameFixture(std::string(QM_TEST_FIXTURES) + "/data/pack") {
     engine::World& w = tw.world();
-    RegisterEnemyTemplates(w);
     auto* audio = w.CreateGameObject("AudioManager")->AddComponent<AudioManager>();
     audio->sfxClips = AudioManager::LoadSfxClips();
 
