@@ -1,6 +1,6 @@
 // Monsters on a field map, headless with the null drawing backend:
-//  - a busy map: the hero with 50 (and 200) monsters chasing and fighting it,
-//    mean frame over 600 frames;
+//  - a busy map: the hero with 50 monsters chasing and fighting it, mean
+//    frame over 600 frames; and 50 against 200 monsters spread over the map;
 //  - 90 monsters made in one frame (so they re-evaluate their targets in the
 //    same frames) beside a 5,000-object UI tree: mean and worst frame;
 //  - the frame in which 10 monsters die at once, paying gold, drops,
@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "data/database_manager.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -39,11 +41,9 @@ namespace {
 
 using namespace engine;
 
-constexpr int kMeadow1 = 2;  // the sample pack's first field map
-
-// A world over the sample tables on Meadow1 with play running: the data
-// manager, the game manager, a main scene whose build does not run (its
-// boundary a 40 x 24 box) and the hero, who never dies here.
+// A started game on Meadow1, built by the real main scene (background, HUD,
+// hero), with no monsters of its own: each benchmark adds its monsters around
+// the hero, who never dies here.
 struct FieldWorld {
   platform::TempFolder dir;
   FakeClock clock;
@@ -52,37 +52,37 @@ struct FieldWorld {
   GameManager* gm = nullptr;
   MainScene* scene = nullptr;
   Player* hero = nullptr;
+  int meadow = 0;
 
   FieldWorld() {
     Log::SetConsoleEnabled(false);
     world.SetClock(&clock);
     platform::DataFolder::SetCurrent(dir.str());
     platform::Settings::Open(dir.str());
+    RegisterGame(world);
     db = world.CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
     gm = world.CreateGameObject("GameManager")->AddComponent<GameManager>();
     Step();
     db->userData = UserData(0, 0, 5, 0, "");
     db->localDataLoaded = true;
-    db->currentMap(kMeadow1);
-    RegisterEnemyTemplates(world);
-    world.CreateGameObject("Main Camera")->AddComponent<Camera>();
-    scene = world.CreateGameObject("MainScene")->AddComponent<MainScene>();
-    scene->SetEnabled(false);
-    auto* box = world.CreateGameObject("Boundary")->AddComponent<BoxCollider2D>();
-    box->SetSize({40, 24});
-    box->SetIsTrigger(true);
-    scene->boundary = box;
-
-    GameObject* heroGo = world.CreateGameObject("Player");
-    heroGo->SetTag("Player");
-    heroGo->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);
-    heroGo->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
-    hero = heroGo->AddComponent<Player>();
+    for (MapEntity& m : db->Maps.Entities)
+      if (m.StringId == "Meadow1") {
+        meadow = m.Id;
+        m.MonsterNumber = 0;
+        m.Boss = "";
+      }
+    db->currentMap(meadow);
+    world.LoadScene("Main");
+    for (int i = 0; i < 10 && !(gm->isGameActive && MainScene::instance()); ++i) Step();
+    scene = MainScene::instance();
+    hero = scene ? scene->player.get() : nullptr;
+    if (!hero) {
+      Log::Error("The main scene was not built: no hero");
+      std::abort();
+    }
     hero->startHealth = 1 << 30;
     hero->health(hero->startHealth);
     hero->carableWeight = 1 << 20;
-    scene->player = hero;
-    gm->isGameActive = true;
   }
 
   void Step() {
@@ -91,19 +91,22 @@ struct FieldWorld {
   }
 
   // n field monsters of the map's pool on a ring around the hero, inside
-  // their tracking range, so that all of them chase and fight it.
-  std::vector<Enemy*> Monsters(int n, int health) {
+  // their tracking range, so that all of them chase and fight it; or, with
+  // `scattered`, where the spawner puts them: anywhere on the map.
+  std::vector<Enemy*> Monsters(int n, int health, bool scattered = false) {
     Spawner* spawner = Spawner::Instance();
-    spawner->ResetMonsterPool(kMeadow1);
+    spawner->monsterPools = {"GreenSlime", "HornedRabbit", "GreenSlime"};
+    const Vec3 at = hero->transform()->position();
     std::vector<Enemy*> made;
     for (int i = 0; i < n; ++i) {
       Enemy* e = spawner->CreateEnemy(false, false);
-      const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-      const float r = 1.5f + static_cast<float>(i % 3) * 0.5f;
-      e->transform()->SetPosition({std::cos(a) * r, std::sin(a) * r, 0});
       e->startHealth = health;
       e->health(health);
       made.push_back(e);
+      if (scattered) continue;
+      const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+      const float r = 1.5f + static_cast<float>(i % 3) * 0.5f;
+      e->transform()->SetPosition(at + Vec3{std::cos(a) * r, std::sin(a) * r, 0});
     }
     return made;
   }
@@ -136,13 +139,13 @@ void Report(benchmark::State& state, const FieldWorld::Frames& f, const Player* 
   state.counters["damage_to_hero"] = static_cast<double>(hero->startHealth - hero->health());
 }
 
-void BM_BusyFieldMap(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
+// The figures of one run of 600 frames with n monsters (after 30 frames in which they take their targets).
+void RunField(benchmark::State& state, int n, bool scattered) {
   for (auto _ : state) {
     state.PauseTiming();
     FieldWorld w;
-    w.Monsters(n, 1 << 20);
-    for (int i = 0; i < 30; ++i) w.Step();  // targets taken
+    w.Monsters(n, 1 << 20, scattered);
+    for (int i = 0; i < 30; ++i) w.Step();
     state.ResumeTiming();
     FieldWorld::Frames f = w.Measure(600);
     state.PauseTiming();
@@ -150,7 +153,15 @@ void BM_BusyFieldMap(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_BusyFieldMap)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// 50 monsters around the hero, all chasing and fighting it.
+void BM_BusyFieldMap(benchmark::State& state) { RunField(state, 50, false); }
+BENCHMARK(BM_BusyFieldMap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// 50 and 200 monsters where the spawner puts them, over the whole map: the
+// ones near the hero fight it, the rest wander until it comes near.
+void BM_FieldMapOfMonsters(benchmark::State& state) { RunField(state, static_cast<int>(state.range(0)), true); }
+BENCHMARK(BM_FieldMapOfMonsters)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // A screen canvas of 5,000 objects: 50 panels of 33 rows, each row an image and
 // two labels, as long lists of a panel hold them.
@@ -226,7 +237,7 @@ void BM_TenKillsInOneFrame(benchmark::State& state) {
     // Level 10 monsters (lower ones pay no gold), a bag of 500 entries, and a
     // kill quest and a mission for the slimes, all counting.
     for (MapEntity& m : w.db->Maps.Entities)
-      if (m.Id == kMeadow1) m.Level = 10;
+      if (m.Id == w.meadow) m.Level = 10;
     const auto& items = w.db->Items.Entities;
     for (int i = 0; i < 500; ++i) w.db->userData.inventoryData.push_back({items[i % items.size()].Id, 1, 0, -1, 0, -1, 0});
     w.db->GameConstants.Entities.push_back({"InventoryMaxCount", 100000});
