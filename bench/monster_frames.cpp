@@ -111,6 +111,13 @@ struct FieldWorld {
     return made;
   }
 
+  // Four seconds of play before measuring: the monsters take their targets,
+  // and the first 3 s flush makes the build's own save writes durable (one
+  // frame of disk syncs that belongs to the map change, not to the monsters).
+  void Settle() {
+    for (int i = 0; i < 240; ++i) Step();
+  }
+
   struct Frames {
     double mean = 0, worst = 0;
   };
@@ -139,13 +146,13 @@ void Report(benchmark::State& state, const FieldWorld::Frames& f, const Player* 
   state.counters["damage_to_hero"] = static_cast<double>(hero->startHealth - hero->health());
 }
 
-// The figures of one run of 600 frames with n monsters (after 30 frames in which they take their targets).
+// The figures of one run of 600 frames with n monsters, after Settle.
 void RunField(benchmark::State& state, int n, bool scattered) {
   for (auto _ : state) {
     state.PauseTiming();
     FieldWorld w;
     w.Monsters(n, 1 << 20, scattered);
-    for (int i = 0; i < 30; ++i) w.Step();
+    w.Settle();
     state.ResumeTiming();
     FieldWorld::Frames f = w.Measure(600);
     state.PauseTiming();
@@ -156,12 +163,12 @@ void RunField(benchmark::State& state, int n, bool scattered) {
 
 // 50 monsters around the hero, all chasing and fighting it.
 void BM_BusyFieldMap(benchmark::State& state) { RunField(state, 50, false); }
-BENCHMARK(BM_BusyFieldMap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BusyFieldMap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // 50 and 200 monsters where the spawner puts them, over the whole map: the
 // ones near the hero fight it, the rest wander until it comes near.
 void BM_FieldMapOfMonsters(benchmark::State& state) { RunField(state, static_cast<int>(state.range(0)), true); }
-BENCHMARK(BM_FieldMapOfMonsters)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_FieldMapOfMonsters)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // A screen canvas of 5,000 objects: 50 panels of 33 rows, each row an image and
 // two labels, as long lists of a panel hold them.
@@ -192,7 +199,7 @@ void BM_NinetyMonstersBesideABigUiTree(benchmark::State& state) {
     FieldWorld w;
     BigUiTree();
     w.Monsters(90, 1 << 20);  // made in one frame: their evaluations fall in the same frames
-    for (int i = 0; i < 30; ++i) w.Step();
+    w.Settle();
     state.ResumeTiming();
     FieldWorld::Frames f = w.Measure(600);
     state.PauseTiming();
@@ -200,7 +207,7 @@ void BM_NinetyMonstersBesideABigUiTree(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_NinetyMonstersBesideABigUiTree)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_NinetyMonstersBesideABigUiTree)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // The same UI tree without monsters: the part of the frame above that is the UI's.
 void BM_BigUiTreeAlone(benchmark::State& state) {
@@ -208,7 +215,7 @@ void BM_BigUiTreeAlone(benchmark::State& state) {
     state.PauseTiming();
     FieldWorld w;
     BigUiTree();
-    for (int i = 0; i < 30; ++i) w.Step();
+    w.Settle();
     state.ResumeTiming();
     FieldWorld::Frames f = w.Measure(600);
     state.PauseTiming();
@@ -216,7 +223,7 @@ void BM_BigUiTreeAlone(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_BigUiTreeAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BigUiTreeAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // Kills every monster it holds within one frame's Update.
 class Killer : public Component {
