@@ -1,5 +1,7 @@
 #include "app/dev_scenes.h"
 
+#include "app/dev_magic.h"
+
 #include <cmath>
 #include <string>
 
@@ -351,4 +353,5 @@ void RegisterDevScenes(World& world) {
   world.RegisterScene("DevCrypt", BuildDevCrypt);
   world.RegisterScene("Dev", BuildDevScene);
   RegisterDevPopupsScene(world);
+  RegisterDevMagicScene(world);
 }

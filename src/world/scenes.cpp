@@ -14,6 +14,7 @@
 #include "ui/hud/ui_manager.h"
 #include "ui/quick_slot_ui.h"
 #include "world/actors/enemy_templates.h"
+#include "world/buff/buff_templates.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
 #include "world/map/background_data.h"
@@ -130,6 +131,8 @@ void BuildMainScene() {
   GameObject* grid = w.CreateGameObject("Grid");
   Canvas* canvas = CreateCanvas("Canvas");
   Hud hud = BuildHud(canvas->transform());
+  // The buff bar: a row under the status block, on the HUD (panels cover it).
+  BuildBuffBar(hud.manager->transform());
 
   auto* scene = w.CreateGameObject("MainScene")->AddComponent<MainScene>();
   scene->followCam = cam;
