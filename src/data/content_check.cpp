@@ -447,6 +447,7 @@ std::vector<std::string> CheckContent(const MasterTables& tables) {
   std::vector<std::string> problems = Checker(tables).Run();
   for (std::string& line : CheckMonsterContent(tables)) problems.push_back(std::move(line));
   for (auto& line : CheckMagicContent(tables)) problems.push_back(std::move(line));
+  for (auto& line : CheckStory(tables)) problems.push_back(std::move(line));
   return problems;
 }
 
@@ -508,6 +509,8 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
   needNames("ItemName", tables.Friends.Entities, "Friends");
   needNames("LocalizationStringTable", tables.Maps.Entities, "Maps");
   needNames("LocalizationStringTable", tables.Quests.Entities, "Quests");
+  if (auto it = loaded.find("LocalizationStringTable"); it != loaded.end())
+    for (auto& p : CheckStoryTexts(tables, it->second)) problems.push_back(std::move(p));
   return problems;
 }
 
