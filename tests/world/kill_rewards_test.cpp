@@ -159,4 +159,132 @@ TEST(KillRewardsDrops, AnEmptyRowStillDrawsFifteenTimes) {
   EXPECT_TRUE(r.db->userData.inventoryData.empty());
 }
 
+// Drop columns of the slime: column 0 of each tier names an item of its own.
+struct Drops : Rewards {
+  static constexpr int kHerb = 601, kPotion = 602, kRing = 603, kRune = 604, kBook = 605;
+  Drops() {
+    db->Items.Entities.insert(db->Items.Entities.end(), {Item(kHerb, "Herb"), Item(kPotion, "Potion"),
+                                                         Item(kRing, "Ring"), Item(kRune, "Rune"), Item(kBook, "Book")});
+    MonsterEntity& m = db->Monsters.Entities[0];
+    m.VeryCommonlyDrop0 = "Herb";
+    m.CommonlyDrop0 = "Potion";
+    m.UncommonlyDrop0 = "Ring";
+    m.RarelyDrop0 = "Rune";
+    m.VeryRarelyDrop0 = "Book";
+    MakeHero();
+    files->Clear();
+  }
+  int Count(int itemId) const {
+    int n = 0;
+    for (const ItemData& i : db->userData.inventoryData) n += i.Id == itemId;
+    return n;
+  }
+};
+
+TEST(KillRewardsDrops, EachTierSucceedsAtItsLimitAndFailsAboveIt) {
+  struct Tier {
+    int roll;  // the tier's column 0 among the fifteen rolls
+    int limit;
+    int item;
+  } tiers[] = {{0, 29999, Drops::kHerb}, {3, 9999, Drops::kPotion}, {6, 999, Drops::kRing},
+               {9, 99, Drops::kRune},    {12, 9, Drops::kBook}};
+  for (const Tier& t : tiers) {
+    for (int above : {0, 1}) {
+      SCOPED_TRACE("roll " + std::to_string(t.roll) + (above ? " above" : " at") + " its limit");
+      Drops d;
+      for (int r = 0; r < 15; ++r) d.draws->PushInt(r == t.roll ? t.limit + above : 99999);
+      d.slime->DropItem();
+      EXPECT_EQ(d.draws->pendingInts(), 0u);
+      EXPECT_EQ(d.db->userData.inventoryData.size(), above ? 0u : 1u);
+      EXPECT_EQ(d.Count(t.item), above ? 0 : 1);
+    }
+  }
+}
+
+TEST(KillRewardsDrops, DropsWaitForTheFlushAndStopWhenTheBagFills) {
+  struct Case {
+    const char* name;
+    int entries;       // already in the bag (of 30)
+    float itemWeight;  // every drop's
+    int capacity;      // the hero's carrying weight
+    size_t added;
+  } cases[] = {
+      {"room for all", 0, 0, 1000, 5},
+      {"one free entry", 29, 0, 1000, 1},
+      {"a full bag", 30, 0, 1000, 0},
+      {"weight below the capacity until the third", 0, 10, 25, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drops d;
+    d.scene->player->carableWeight = c.capacity;
+    for (ItemEntity& i : d.db->Items.Entities) i.Weight = c.itemWeight;
+    for (int i = 0; i < c.entries; ++i) d.db->userData.inventoryData.push_back({501, 1, 0, -1, 0, -1, 0});
+    for (int r = 0; r < 15; ++r) d.draws->PushInt(0);  // every roll succeeds
+    d.slime->DropItem();
+    EXPECT_EQ(d.db->userData.inventoryData.size() - static_cast<size_t>(c.entries), c.added);
+    EXPECT_EQ(d.MainSaves(), 0);  // marked for the flush, not written
+    if (c.added == 0) continue;
+    EXPECT_TRUE(d.db->userDataDirty);
+    d.tw.StepSeconds(3.1);
+    EXPECT_GE(d.MainSaves(), 1);  // the flush wrote them
+    EXPECT_FALSE(d.db->userDataDirty);
+  }
+}
+
+QuestEntity DropQuest(int id, const char* stringId, int goal) {
+  QuestEntity q;
+  q.Id = id;
+  q.StringId = stringId;
+  q.MissionType = "CollectItem";
+  q.MissionValue = goal;
+  return q;
+}
+
+TEST(KillRewardsQuestDrops, MonsterAndStageDropsByTheirTargetRateAndNeed) {
+  struct Case {
+    const char* name;
+    const char* dropType;
+    const char* target;
+    std::vector<int> draws;  // one per matching quest
+    int carried;             // of the goal of 2
+    int added;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"this monster, the roll under the rate", "MonsterDrop", "GreenSlime", {49}, 0, 1, {"몬스터 드롭"}},
+      {"this monster, the roll at the rate", "MonsterDrop", "GreenSlime", {50}, 0, 0, {"몬스터 드롭"}},
+      {"this monster, enough carried", "MonsterDrop", "GreenSlime", {0}, 2, 0, {"몬스터 드롭"}},
+      {"another monster", "MonsterDrop", "Goblin", {}, 0, 0, {}},
+      {"this map", "StageDrop", "Meadow", {0}, 1, 1, {"지역 드롭", "지역 드롭 OK"}},
+      {"another map", "StageDrop", "Town", {}, 0, 0, {"지역 드롭"}},
+      {"a kind of drop there is not", "ChestDrop", "GreenSlime", {}, 0, 0, {}},
+  };
+  constexpr int kJelly = 610;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drops d;
+    d.db->Items.Entities.push_back(Item(kJelly, "Jelly"));
+    d.db->Items.Entities.back().Overlap = true;
+    d.db->Items.Entities.back().OverlapMaxNumber = 99;
+    d.db->Quests.Entities = {DropQuest(1, "Jellies", 2)};
+    d.db->QuestDrops.Entities = {QuestDropEntity{"Jellies", c.dropType, c.target, "Jelly", 50}};
+    d.db->userData.questData = {QuestData{1, 1, 0}};
+    if (c.carried) d.db->userData.inventoryData.push_back({kJelly, c.carried, 0, -1, 0, -1, 0});
+    QuestManager::Instance()->inProgressQuest = {1};
+    for (int v : c.draws) d.draws->PushInt(v);
+    d.draws->PushInt(0);  // a draw too many stays
+    d.tw.ClearLogs();
+    d.slime->QuestDrop();
+    EXPECT_EQ(d.draws->pendingInts(), 1u);
+    int carried = 0;
+    for (const ItemData& i : d.db->userData.inventoryData) carried += i.Id == kJelly ? i.Number : 0;
+    EXPECT_EQ(carried, c.carried + c.added);
+    std::vector<std::string> lines;
+    for (const auto& l : d.tw.logs())
+      if (l.text.find("드롭") != std::string::npos) lines.push_back(l.text);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(d.MainSaves(), 0);
+  }
+}
+
 }  // namespace
