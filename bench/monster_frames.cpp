@@ -247,7 +247,8 @@ void BM_TenKillsInOneFrame(benchmark::State& state) {
       if (m.Id == w.meadow) m.Level = 10;
     const auto& items = w.db->Items.Entities;
     for (int i = 0; i < 500; ++i) w.db->userData.inventoryData.push_back({items[i % items.size()].Id, 1, 0, -1, 0, -1, 0});
-    w.db->GameConstants.Entities.push_back({"InventoryMaxCount", 100000});
+    for (GameConstantEntity& c : w.db->GameConstants.Entities)
+      if (c.Name == "InventoryMaxCount") c.Value = 100000;  // room for every drop
     const QuestEntity* hunt = FindFirst(w.db->Quests.Entities, [&](const QuestEntity& q) {
       return q.MissionType == "MonsterKill" &&
              FindFirst(w.db->QuestKills.Entities, [&](const QuestKillEntity& k) { return k.Quest == q.StringId; });
