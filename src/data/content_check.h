@@ -31,6 +31,15 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
 // that does not load, naming table, row and column.
 std::vector<std::string> CheckSprites(const MasterTables& tables, const std::string& assetsDir);
 
+// The monsters' and dungeons' own rules (part of CheckContent): rig layouts,
+// field maps that can draw the monsters they hold, three maps and a filled
+// pool per dungeon, and its rewards.
+std::vector<std::string> CheckMonsterContent(const MasterTables& tables);
+// Every monster row's body sheet, from which its look template is made (part of CheckSprites).
+namespace engine {
+class SpritePathCheck;
+}
+std::vector<std::string> CheckMonsterSprites(const MasterTables& tables, engine::SpritePathCheck& sprites);
 // The story's own rules: every Dialog quest is completed by some "Dialog"
 // trigger action aimed at its target; no quest is of a type nothing completes;
 // no counting quest has a goal of 0; a "Dialog" action names its dialog.

@@ -35,6 +35,7 @@ std::vector<std::string> CheckSprites(const MasterTables& tables, const std::str
   rows("ShapeChanges", tables.ShapeChanges.Entities, "StringId", "Sprites/ShapeChange/",
        [](auto& r) { return r.StringId; });
   rows("Friends", tables.Friends.Entities, "StringId", "Sprites/Friend/", [](auto& r) { return r.StringId; });
+  for (std::string& line : CheckMonsterSprites(tables, sprites)) problems.push_back(std::move(line));
   for (const char* path : kFixedSprites)
     if (!sprites.Resolves(path)) problems.push_back(std::string("Sprites: no sprite ") + path);
   return problems;

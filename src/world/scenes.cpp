@@ -14,6 +14,7 @@
 #include "ui/hud/hud.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/quick_slot_ui.h"
+#include "world/actors/enemy_templates.h"
 #include "world/actors/player_templates.h"
 #include "world/buff/buff_templates.h"
 #include "world/game_manager.h"
@@ -151,6 +152,7 @@ void RegisterWorldScenes(World& world) {
   RegisterBackgroundTemplates(world);
   RegisterPlayerTemplates(world);
   RegisterVfxTemplates(world);
+  RegisterEnemyTemplates(world);
   world.RegisterScene(kStartSceneName, BuildStartScene);
   world.RegisterScene("CharacterSlot", BuildCharacterSlotScene);
   world.RegisterScene("Main", BuildMainScene);
