@@ -1,5 +1,7 @@
 #include "app/dev_scenes.h"
 
+#include "app/dev_inventory.h"
+
 #include <cmath>
 #include <string>
 
@@ -243,4 +245,5 @@ void BuildDevScene() {
 void RegisterDevScenes(World& world) {
   world.RegisterScene("Dev", BuildDevScene);
   RegisterDevPopupsScene(world);
+  RegisterDevInventoryScenes(world);
 }
