@@ -93,8 +93,20 @@ void BagWorld::Tap(engine::GameObject* root, const std::string& path) {
 }
 
 void BagWorld::Tap(engine::Component* widget) {
+  if (!widget) {
+    ADD_FAILURE() << "no widget to tap";
+    return;
+  }
   tw.world().GetSystem<engine::UISystem>().RebuildLayout();
   pointer.Click(engine::RectOf(widget)->canvasRect().center());
+}
+
+void BagWorld::Tap(engine::GameObject* object) {
+  if (!object) {
+    ADD_FAILURE() << "no object to tap";
+    return;
+  }
+  Tap(engine::RectOf(object));
 }
 
 int BagWorld::Clicks() {

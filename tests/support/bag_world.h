@@ -37,6 +37,7 @@ class BagWorld {
   // A tap in the middle of the object at `path` (delivered on the next frame).
   void Tap(engine::GameObject* root, const std::string& path);
   void Tap(engine::Component* widget);
+  void Tap(engine::GameObject* object);
   // Interface clicks heard since the last ClearSounds.
   int Clicks();
   void ClearSounds();
