@@ -239,7 +239,7 @@ constexpr ArtScene kScenes[] = {
 void Show(const Page& page) {
   World& w = World::Current();
   auto* camObj = w.CreateGameObject("Main Camera");
-  camObj->tag = "MainCamera";
+  camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();
   cam->backgroundColor = {0.33f, 0.35f, 0.42f, 1};
   int pw = Screen::width(), ph = Screen::height();

@@ -136,7 +136,7 @@ void BuildDevScene() {
   HealthBar(slime, 0.35f, 1.1f);
 
   auto* camObj = w.CreateGameObject("Main Camera");
-  camObj->tag = "MainCamera";
+  camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();
   cam->Follow(hero);
   cam->followDamping = 0.3f;

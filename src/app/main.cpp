@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "data/content_check.h"
 #include "engine/app.h"
+#include "engine/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   }
   engine::Log::Init((std::filesystem::path(dataDir) / "quillmoor.log").string());
   engine::Log::Info("Data folder: {}", dataDir);
+  engine::Log::Info("Content folder: {}", engine::Assets::Root());
 
   engine::World world;
   RegisterGame(world);

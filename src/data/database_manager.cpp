@@ -175,12 +175,12 @@ void DatabaseManager::LoadLocalData() {
   bool migrated = false;
   switch (ReadSave(localDataFilePath, loaded, migrated)) {
     case SecureSave::LoadResult::Invalid: return MarkInvalid(localDataFilePath);
-    case SecureSave::LoadResult::NotFound: ResetLocalData(); return;
+    case SecureSave::LoadResult::NotFound: (void)ResetLocalData(); return;  // logged; the start goes on
     case SecureSave::LoadResult::Loaded: break;
   }
   localData = std::move(loaded);
   localDataLoaded = true;
-  if (migrated) SaveLocalData();
+  if (migrated) (void)SaveLocalData();  // logged; the unsigned file stays readable until a write lands
 }
 
 std::vector<QuickslotData> DatabaseManager::EmptyQuickSlots() const {
@@ -218,7 +218,8 @@ platform::IoResult DatabaseManager::SaveLocalData() {
     engine::Log::Error("Device save not written: the file on disk was not loaded");
     return platform::IoResult::Fail("device save not loaded");
   }
-  auto result = SecureSave::Write(localDataFilePath, ToJson(localData));
+  ToJson(localData, saveText_);
+  auto result = SecureSave::Write(localDataFilePath, saveText_);
   if (!result) {
     engine::Log::Error("Device save not written: {}", result.error);
     ReportSaveFailure();
@@ -251,7 +252,7 @@ void DatabaseManager::LoadUserData() {
       added = true;
     }
   }
-  if (migrated || added) SaveUserData();
+  if (migrated || added) (void)SaveUserData();  // logged; the file on disk stays readable until a write lands
   userDataLoadComplete = true;
 }
 
@@ -304,11 +305,12 @@ void DatabaseManager::ResetUserData() {
     if (map.DefaultUnlock) userData.mapData.push_back(MapData{map.Id});
 
   userDataLoadComplete = true;
-  SaveUserData();
+  (void)SaveUserData();  // logged; the fresh record stays in memory for the next write
 }
 
 platform::IoResult DatabaseManager::SaveUserData() {
-  auto result = SecureSave::Write(userDataFilePath, ToJson(userData));
+  ToJson(userData, saveText_);
+  auto result = SecureSave::Write(userDataFilePath, saveText_);
   if (!result) {
     engine::Log::Error("Main save not written: {}", result.error);
     ReportSaveFailure();
@@ -321,8 +323,24 @@ platform::IoResult DatabaseManager::SaveUserData() {
 
 void DatabaseManager::RequestSaveUserData() { userDataDirty = true; }
 
+bool DatabaseManager::CommitUserData(SaveMode mode) {
+  if (mode == SaveMode::Queued) {
+    RequestSaveUserData();
+    return true;
+  }
+  if (SaveUserData()) return true;
+  // Logged by SaveUserData; the flush keeps trying so the change is not lost at quit.
+  userDataDirty = true;
+  return false;
+}
+
 void DatabaseManager::FlushUserData() {
-  if (userDataDirty) SaveUserData();
+  if (userDataDirty) (void)SaveUserData();  // logged; the record stays dirty for the next flush
+}
+
+void DatabaseManager::MakeSavesDurable() {
+  if (auto synced = platform::MakeReplacedFilesDurable(); !synced)
+    engine::Log::Warning("Saves not pushed to the disk yet: {}", synced.error);
 }
 
 engine::Routine DatabaseManager::SaveFlushRoutine() {
@@ -330,6 +348,7 @@ engine::Routine DatabaseManager::SaveFlushRoutine() {
     co_await engine::WaitForSeconds(SaveFlushInterval);
     // A failed write keeps the record dirty; the next cycle tries again.
     if (userDataDirty && !SaveUserData()) engine::Log::Warning("Deferred main save failed; retrying in {} s", SaveFlushInterval);
+    MakeSavesDurable();
   }
 }
 
@@ -362,6 +381,7 @@ void DatabaseManager::OnApplicationPause(bool paused) {
   if (paused) {
     FlushUserData();
     if (auto saved = Store().Save(); !saved) engine::Log::Warning("Settings not written: {}", saved.error);
+    MakeSavesDurable();
   } else {
     // Until a new anchor answers, the game clock falls back to the device.
     trustedClock.OnApplicationResumed();
@@ -372,6 +392,7 @@ void DatabaseManager::OnApplicationPause(bool paused) {
 void DatabaseManager::OnApplicationQuit() {
   FlushUserData();
   if (auto saved = Store().Save(); !saved) engine::Log::Warning("Settings not written: {}", saved.error);
+  MakeSavesDurable();
 }
 
 // ---- stored settings ----

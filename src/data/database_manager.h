@@ -17,6 +17,12 @@ namespace platform {
 class AuthService;
 }
 
+// How a step that changed the main save has it written (see CommitUserData).
+enum class SaveMode {
+  Now,     // written before the call returns; a failed write stops the step
+  Queued,  // written by the next flush (3 s, pause, quit, map change): grants that come in bursts
+};
+
 // The data manager: owner of the master tables, the main save (userData), the
 // device save (localData), the save-file paths, the start-up completion flags
 // and the stored settings. Lives from the start scene to the end of the run.
@@ -112,9 +118,20 @@ class DatabaseManager : public engine::Component {
   // record keeps its changes and userDataDirty its value, so a later save
   // writes them all.
   platform::IoResult SaveUserData();
+  // The one way a step has the main save written after changing userData in
+  // place: Now writes it at once, Queued marks it for the next flush. Returns
+  // whether the step may go on, which is false only when a Now write failed:
+  // the change then stays in memory and the record stays marked, so the next
+  // flush writes it. Every caller stops its step on false:
+  //   if (!db->CommitUserData(SaveMode::Now)) return;
+  [[nodiscard]] bool CommitUserData(SaveMode mode);
   // Marks the main save for the next flush (monster drops).
   void RequestSaveUserData();
   void FlushUserData();
+  // Pushes every save and the settings written since the last call to the
+  // disk. Writes skip that (they are atomic replaces, safe from a killed
+  // process); the 3 s flush, pause and quit call this after their writes.
+  void MakeSavesDurable();
 
   // Keeps a copy of a save that failed its check as path + ".invalid".
   static void PreserveInvalidSave(const std::string& path);
@@ -169,6 +186,7 @@ class DatabaseManager : public engine::Component {
   void ReportSaveFailure();
   std::vector<QuickslotData> EmptyQuickSlots() const;
   bool duplicate_ = false;
+  std::string saveText_;  // the text of the last save written, its storage kept for the next
   bool saveFailureReported_ = false;
 };
 

@@ -1,11 +1,14 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/record.h"
 
@@ -15,37 +18,86 @@
 
 namespace record_json {
 
-// Writes straight into the text: a main save is written whole on every change.
+// Appends to a text through a raw cursor; the text is cut to length when the
+// writer goes.
+class TextWriter {
+ public:
+  explicit TextWriter(std::string& out) : out_(out), length_(out.size()) {}
+  ~TextWriter() { out_.resize(length_); }
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  // Inlined: a main save is some ten thousand of these.
+  [[gnu::always_inline]] void Put(char c) {
+    *Room(1) = c;
+    ++length_;
+  }
+  [[gnu::always_inline]] void Put(std::string_view text) {
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    length_ += text.size();
+  }
+  [[gnu::always_inline]] void Put(int value) {
+    char* at = Room(16);
+    length_ = static_cast<size_t>(std::to_chars(at, at + 16, value).ptr - out_.data());
+  }
+
+ private:
+  [[gnu::always_inline]] char* Room(size_t n) {
+    if (length_ + n > out_.size()) [[unlikely]]
+      Grow(n);
+    return out_.data() + length_;
+  }
+  void Grow(size_t n) {
+    out_.resize(std::max(out_.size() * 2, length_ + n + 256));
+  }
+  std::string& out_;
+  size_t length_;
+};
+
+// The `,"Name":` text of each field of T, in field order, made once: a main
+// save is written whole on every change, so its writer stays lean.
 template <class T>
-void Append(std::string& out, const T& value) {
+const std::vector<std::string>& FieldPrefixes() {
+  static const std::vector<std::string> prefixes = [] {
+    std::vector<std::string> list;
+    T probe{};
+    T::VisitFields(probe, [&](const char* name, const auto&) {
+      list.push_back(std::string(",\"") + name + "\":");  // field names are plain identifiers
+    });
+    return list;
+  }();
+  return prefixes;
+}
+
+// Writes straight into the text (inlined down to the fields: a main save is
+// hundreds of small records).
+template <class T>
+[[gnu::always_inline]] inline void Append(TextWriter& out, const T& value) {
   if constexpr (Record<T>) {
-    out.push_back('{');
-    bool first = true;
-    T::VisitFields(value, [&](const char* name, const auto& field) {
-      if (!first) out.push_back(',');
-      first = false;
-      out.push_back('"');
-      out.append(name);  // field names are plain identifiers
-      out.append("\":");
+    const auto& prefixes = FieldPrefixes<T>();
+    out.Put('{');
+    size_t i = 0;
+    T::VisitFields(value, [&](const char*, const auto& field) {
+      std::string_view prefix = prefixes[i];
+      out.Put(i == 0 ? prefix.substr(1) : prefix);  // the first field has no comma
+      ++i;
       Append(out, field);
     });
-    out.push_back('}');
+    out.Put('}');
   } else if constexpr (IsVector<T>::value) {
-    out.push_back('[');
+    out.Put('[');
     for (size_t i = 0; i < value.size(); ++i) {
-      if (i) out.push_back(',');
+      if (i) out.Put(',');
       Append(out, value[i]);
     }
-    out.push_back(']');
+    out.Put(']');
   } else if constexpr (std::is_same_v<T, bool>) {
-    out.append(value ? "true" : "false");
+    out.Put(std::string_view(value ? "true" : "false"));
   } else if constexpr (std::is_same_v<T, int>) {
-    char digits[16];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+    out.Put(value);
   } else {
     static_assert(std::is_same_v<T, std::string>, "unsupported save field type");
-    out.append(nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    out.Put(nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   }
 }
 
@@ -95,10 +147,19 @@ std::optional<std::string> FromValue(const nlohmann::json& v, T& out, const std:
 
 }  // namespace record_json
 
+// Writes the record's text into `out` (replacing what it held, keeping its
+// storage): a save written many times a frame allocates nothing.
+template <Record T>
+void ToJson(const T& record, std::string& out) {
+  out.clear();
+  record_json::TextWriter writer(out);
+  record_json::Append(writer, record);
+}
+
 template <Record T>
 std::string ToJson(const T& record) {
   std::string text;
-  record_json::Append(text, record);
+  ToJson(record, text);
   return text;
 }
 

@@ -39,6 +39,20 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(b, e - b));
 }
 
+// A whole signed file: its payload's signature follows the last line feed.
+bool CarriesItsSignature(const std::string& text) {
+  const auto split = text.rfind('\n');
+  if (split == std::string::npos) return false;
+  const std::string signature = Trim(std::string_view(text).substr(split + 1));
+  try {
+    const std::string expected = SecureSave::Sign(text.substr(0, split));
+    return signature.size() == expected.size() &&
+           CRYPTO_memcmp(signature.data(), expected.data(), expected.size()) == 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // After a fallback read the main file that failed its check must not become
 // the next write's ".bak" (the replace keeps the old main file there, and the
 // good copy just read would be lost): it goes aside as ".invalid" first, so the
@@ -117,30 +131,13 @@ platform::IoResult SecureSave::Write(const std::string& mainPath, const std::str
   } catch (const std::exception& e) {
     return platform::IoResult::Fail(e.what());
   }
-  auto& files = platform::Files::Current();
-  const std::string tmp = mainPath + ".tmp";
-  const std::string bak = mainPath + ".bak";
-
-  // A write that fails takes its half-made ".tmp" with it, so no later start
-  // meets it as an interrupted write.
-  auto failed = [&](platform::IoResult r) {
-    if (auto removed = files.Delete(tmp); !removed) engine::Log::Warning("{}", removed.error);
-    return r;
-  };
-  const std::string text = payload + "\n" + signature;
-  if (auto r = files.Write(tmp, text); !r) return failed(r);
-  if (auto r = files.Flush(tmp); !r) return failed(r);
-
-  if (files.Exists(mainPath)) {
-    if (auto replaced = files.Replace(tmp, mainPath, bak); !replaced) {
-      engine::Log::Warning("Atomic save replace failed ({}); moving files instead", replaced.error);
-      if (files.Exists(bak)) files.Delete(bak);
-      files.Move(mainPath, bak);
-      if (auto r = files.Move(tmp, mainPath); !r) return failed(r);
-    }
-  } else if (auto r = files.Move(tmp, mainPath); !r) {
-    return failed(r);
-  }
+  // Built in a buffer kept for the thread: the main save is written many times a frame.
+  thread_local std::string text;
+  text.assign(payload).append(1, '\n').append(signature);
+  // Atomic for every later read; pushed to the disk at the game's flush points.
+  // Read takes a P.tmp left alone by a first write cut short, so a good one is
+  // moved in before this write could write over it.
+  if (auto r = platform::ReplaceFile(mainPath, text, CarriesItsSignature); !r) return r;
 
   auto& settings = platform::Settings::Instance();
   const std::string key = WatermarkKey(mainPath);

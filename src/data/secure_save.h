@@ -11,8 +11,9 @@ QM_ENUM(SecureSaveLoadResult, Loaded, NotFound, Invalid);
 
 // Signed save files: the JSON payload, one line feed, and 64 lower-case hex
 // characters of HMAC-SHA256 over the payload. Each main path P has companions
-// P.tmp (write in progress), P.bak (the previous good file) and P.invalid (a
-// copy kept of a file that failed its check).
+// P.tmp (write in progress), P.bak (an earlier good file), P.next (the spare
+// that writes go through, never read) and P.invalid (a copy kept of a file
+// that failed its check). platform::ReplaceFile tells how they are written.
 class SecureSave {
  public:
   using LoadResult = SecureSaveLoadResult;
@@ -25,8 +26,8 @@ class SecureSave {
   static std::string WatermarkKey(const std::string& mainPath);
   // The whole text, or nothing after three failed attempts 50 ms apart.
   static std::optional<std::string> TryReadAllText(const std::string& path);
-  // Writes the signed file through P.tmp with P.bak kept. A failure to write
-  // the temporary file or to move it into place is returned.
+  // Writes the signed file with platform::ReplaceFile. A failure to write the
+  // bytes or to put them in place is returned.
   [[nodiscard]] static platform::IoResult Write(const std::string& mainPath, const std::string& payload);
   // When a companion (".tmp" or ".bak") is accepted because the main file
   // failed, the main file is moved to P.invalid, so the next write keeps the

@@ -187,7 +187,7 @@ Transform* Transform::root() {
 
 Transform* Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }
-bool Component::CompareTag(const std::string& tag) const { return gameObject_->tag == tag; }
+bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
@@ -260,16 +260,37 @@ GameObject* GameObject::Find(const std::string& name) {
   return nullptr;
 }
 
+void GameObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  std::string previous = std::move(tag_);
+  tag_ = std::move(tag);
+  world_->OnTagChanged(this, previous);
+}
+
+namespace {
+bool Findable(const GameObject* o) { return o->alive() && !o->destroyPending() && o->activeInHierarchy(); }
+}  // namespace
+
 GameObject* GameObject::FindWithTag(const std::string& tag) {
-  for (auto& o : World::Current().objects())
-    if (!o->destroyPending_ && o->activeInHierarchy() && o->tag == tag) return o.get();
+  if (tag == kUntagged) {
+    for (auto& o : World::Current().objects())
+      if (o->tag_ == tag && Findable(o.get())) return o.get();
+    return nullptr;
+  }
+  for (GameObject* o : World::Current().TaggedObjects(tag))
+    if (Findable(o)) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
   std::vector<GameObject*> out;
-  for (auto& o : World::Current().objects())
-    if (!o->destroyPending_ && o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+  if (tag == kUntagged) {
+    for (auto& o : World::Current().objects())
+      if (o->tag_ == tag && Findable(o.get())) out.push_back(o.get());
+    return out;
+  }
+  for (GameObject* o : World::Current().TaggedObjects(tag))
+    if (Findable(o)) out.push_back(o);
   return out;
 }
 

@@ -70,10 +70,25 @@ class Transform {
   unsigned long long version_ = 1;
 };
 
+namespace detail {
+// One address per type, to tell types apart without comparing their names.
+template <class T>
+struct TypeKey {
+  static constexpr char id = 0;
+};
+}  // namespace detail
+
 class Component : public Object {
  public:
   Component() = default;
   ~Component() override = default;
+
+  // This component seen as I (its own class, a base or an interface it
+  // implements), or null. Worked out once per component and type and kept, so
+  // the lookups by type that run every frame (GetComponent, the UI pass) cost
+  // a short scan instead of a dynamic_cast.
+  template <class I>
+  I* As() const;
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
@@ -141,6 +156,11 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable is owed
   bool destroyPending_ = false;
+  struct KnownCast {
+    const void* type;
+    void* as;
+  };
+  mutable std::vector<KnownCast> casts_;
 };
 
 class GameObject : public Object {
@@ -148,9 +168,13 @@ class GameObject : public Object {
   GameObject(World* world, std::string name);
   ~GameObject() override;
 
+  static constexpr const char* kUntagged = "Untagged";
+
   std::string name;
-  std::string tag = "Untagged";
   int layer = 0;
+  // Set through SetTag, which keeps the lookups by tag indexed.
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag);
 
   Transform* transform() { return &transform_; }
   const Transform* transform() const { return &transform_; }
@@ -175,10 +199,12 @@ class GameObject : public Object {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
   bool destroyPending() const { return destroyPending_; }
-  bool CompareTag(const std::string& t) const { return tag == t; }
+  bool CompareTag(const std::string& t) const { return tag_ == t; }
 
   // Active objects only: a switched-off object is not found. "a/b" looks down a path.
   static GameObject* Find(const std::string& name);
+  // By tag, in creation order; served from the world's index, so a lookup
+  // costs the objects that carry the tag, not every object.
   static GameObject* FindWithTag(const std::string& tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
@@ -189,6 +215,8 @@ class GameObject : public Object {
   Component* AttachComponent(std::unique_ptr<Component> c);
 
   World* world_;
+  std::string tag_ = kUntagged;
+  unsigned long long serial_ = 0;  // creation order, kept by the tag index
   int sceneId_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -217,11 +245,21 @@ T* GameObject::AddComponent(A&&... args) {
   return static_cast<T*>(AttachComponent(std::move(c)));
 }
 
+template <class I>
+I* Component::As() const {
+  const void* type = &detail::TypeKey<I>::id;
+  for (const KnownCast& k : casts_)
+    if (k.type == type) return static_cast<I*>(k.as);
+  I* as = dynamic_cast<I*>(const_cast<Component*>(this));
+  casts_.push_back({type, as});
+  return as;
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
     if (!c->destroyPending_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = c->template As<T>()) return t;
   return nullptr;
 }
 
@@ -230,7 +268,7 @@ std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (!c->destroyPending_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = c->template As<T>()) out.push_back(t);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/clock.h"
@@ -53,6 +54,9 @@ class World {
   void Destroy(Component* c);
   void DontDestroyOnLoad(GameObject* obj);
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // The objects carrying `tag` (any tag but "Untagged"), in creation order. It
+  // may hold objects destroyed or switched off: lookups test each one.
+  const std::vector<GameObject*>& TaggedObjects(const std::string& tag) const;
 
   // Scenes: registered by name, loaded at the end of the frame.
   void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -124,12 +128,15 @@ class World {
   void ActivateComponent(Component* c);
   void DeactivateComponent(Component* c);
   void OnHierarchyActiveChanged(GameObject* obj, bool nowActive);
+  void OnTagChanged(GameObject* obj, const std::string& previous);
 
   static constexpr float kFixedDelta = 0.02f;
   static constexpr float kMaxDelta = 1.0f / 3.0f;
 
  private:
   static constexpr int kPersistentScene = -1;
+  // Due times compare with this much slack, so a wait of exactly the elapsed time is due.
+  static constexpr double kTimeEpsilon = 1e-7;
   struct Invocation {
     Component* owner;
     std::weak_ptr<Life> life;
@@ -160,6 +167,9 @@ class World {
   void Compact();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  unsigned long long nextSerial_ = 0;
+  std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+  bool taggedDied_ = false;  // the index holds dead objects until the end of the frame
   std::vector<Component*> components_;  // creation order, for per-frame calls
   std::vector<Component*> pendingStart_;
   std::vector<std::vector<Component*>> awakeBatches_;

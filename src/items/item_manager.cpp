@@ -57,7 +57,10 @@ std::vector<int> DescendingPositions(std::vector<int> positions) {
   return positions;
 }
 
-void SaveNow(DatabaseManager* db) { db->SaveUserData(); }
+// The store's changes are written at once. A failed write is logged and the
+// record stays marked, so the next flush writes it; the step carries on, its
+// follow-ups (cleared marks, buffs) matching the records in memory.
+void SaveNow(DatabaseManager* db) { (void)db->CommitUserData(SaveMode::Now); }
 
 void WeaponBreakBuff() {
   if (MainScene* scene = MainScene::instance()) scene->WeaponBreakBuff();
@@ -215,10 +218,7 @@ void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int br
     if (UIManager* ui = UIManager::instance()) ui->CreateItemLog(itemId, number);
     if (MainScene* scene = MainScene::instance()) scene->HeavyBuff();
   }
-  if (write == Write::Queued)
-    db->RequestSaveUserData();
-  else if (write == Write::Now)
-    SaveNow(db);
+  if (write != Write::None && !db->CommitUserData(write == Write::Queued ? SaveMode::Queued : SaveMode::Now)) return;
 }
 
 void ItemManager::AfterRemoval(const Removed& removed, bool heavyBuff) {

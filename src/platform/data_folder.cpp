@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/assets.h"
 #include "engine/log.h"
 #include "platform/files.h"
 
@@ -16,11 +17,6 @@ namespace platform {
 namespace {
 
 std::string& CurrentData() {
-  static std::string dir;
-  return dir;
-}
-
-std::string& CurrentAssets() {
   static std::string dir;
   return dir;
 }
@@ -102,15 +98,8 @@ void DataFolder::SetCurrent(const std::string& dir) { CurrentData() = WithoutTra
 
 std::string DataFolder::PathOf(const std::string& fileName) { return Current() + Separator() + fileName; }
 
-const std::string& AssetsFolder::Current() {
-  auto& dir = CurrentAssets();
-  if (dir.empty()) {
-    const char* env = std::getenv("QM_ASSETS_DIR");
-    dir = WithoutTrailingSeparator(env && *env ? env : QM_ASSETS_DIR);
-  }
-  return dir;
-}
+std::string AssetsFolder::Current() { return engine::Assets::Root(); }
 
-void AssetsFolder::SetCurrent(const std::string& dir) { CurrentAssets() = WithoutTrailingSeparator(dir); }
+void AssetsFolder::SetCurrent(const std::string& dir) { engine::Assets::SetRoot(dir); }
 
 }  // namespace platform

@@ -25,11 +25,12 @@ class DataFolder {
   static std::string PathOf(const std::string& fileName);
 };
 
-// The read-only content folder (assets/): set by the app, else $QM_ASSETS_DIR,
-// else the folder the build was made from.
+// The read-only content folder (assets/): engine::Assets::Root(), the one
+// answer for the engine and the game (set by the app, else $QM_ASSETS_DIR,
+// else found beside the binary, in an installed layout or the source tree).
 class AssetsFolder {
  public:
-  static const std::string& Current();
+  static std::string Current();
   static void SetCurrent(const std::string& dir);
 };
 

@@ -1,5 +1,6 @@
 #include "platform/faulty_files.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace platform {
@@ -15,11 +16,15 @@ const char* OpName(FaultyFiles::Op op) {
   switch (op) {
     case FaultyFiles::Op::Read: return "Read";
     case FaultyFiles::Op::Write: return "Write";
+    case FaultyFiles::Op::Overwrite: return "Overwrite";
     case FaultyFiles::Op::Flush: return "Flush";
     case FaultyFiles::Op::Copy: return "Copy";
     case FaultyFiles::Op::Move: return "Move";
+    case FaultyFiles::Op::Exchange: return "Exchange";
     case FaultyFiles::Op::Delete: return "Delete";
     case FaultyFiles::Op::Replace: return "Replace";
+    case FaultyFiles::Op::Durable: return "Durable";
+    case FaultyFiles::Op::Store: return "Store";
   }
   return "?";
 }
@@ -45,7 +50,7 @@ void FaultyFiles::Clear() {
 }
 
 FaultyFiles::Fate FaultyFiles::Begin(Op op, const std::string& path, const std::string& label) {
-  if (op != Op::Read) steps_.push_back(std::string(OpName(op)) + " " + label);
+  if (op != Op::Read) steps_.push_back(label.empty() ? std::string(OpName(op)) : std::string(OpName(op)) + " " + label);
   if (crashed_ && op != Op::Read) return Fate::Error;
   if (op != Op::Read && failStep_ >= 0 && static_cast<int>(steps_.size()) - 1 - stepBase_ == failStep_) {
     failStep_ = -1;
@@ -55,8 +60,14 @@ FaultyFiles::Fate FaultyFiles::Begin(Op op, const std::string& path, const std::
     }
     return Fate::Error;
   }
+  auto matches = [&](const Rule& rule) {
+    if (rule.op == Op::Store)
+      return (op == Op::Write || op == Op::Overwrite) &&
+             (EndsWith(path, rule.suffix) || EndsWith(path, rule.suffix + ".tmp") || EndsWith(path, rule.suffix + ".next"));
+    return rule.op == op && EndsWith(path, rule.suffix);
+  };
   for (auto& rule : rules_) {
-    if (rule.op != op || rule.times == 0 || !EndsWith(path, rule.suffix)) continue;
+    if (rule.times == 0 || !matches(rule)) continue;
     if (rule.times > 0) --rule.times;
     if (rule.mode == Mode::Crash) {
       crashed_ = true;
@@ -79,15 +90,39 @@ std::optional<std::string> FaultyFiles::ReadAllText(const std::string& path, std
 IoResult FaultyFiles::Write(const std::string& path, std::string_view bytes) {
   switch (Begin(Op::Write, path, NameOf(path))) {
     case Fate::Run: return inner_->Write(path, bytes);
-    case Fate::Crash: inner_->Write(path, bytes.substr(0, bytes.size() / 2)); break;
+    case Fate::Crash:
+      // What reaches the disk of a cut-short write does not matter to the caller.
+      (void)inner_->Write(path, bytes.substr(0, bytes.size() / 2));
+      break;
     case Fate::Error: break;
   }
   return IoResult::Fail("injected write failure: " + path);
 }
 
+IoResult FaultyFiles::Overwrite(const std::string& path, std::string_view bytes) {
+  switch (Begin(Op::Overwrite, path, NameOf(path))) {
+    case Fate::Run: return inner_->Overwrite(path, bytes);
+    case Fate::Crash: {
+      // Half of the new bytes over the old content, the rest of the old left behind.
+      std::string mixed = inner_->ReadAllText(path).value_or("");
+      mixed.resize(std::max(mixed.size(), bytes.size() / 2));
+      mixed.replace(0, bytes.size() / 2, bytes.substr(0, bytes.size() / 2));
+      (void)inner_->Overwrite(path, mixed);
+      break;
+    }
+    case Fate::Error: break;
+  }
+  return IoResult::Fail("injected overwrite failure: " + path);
+}
+
 IoResult FaultyFiles::Flush(const std::string& path) {
   if (Begin(Op::Flush, path, NameOf(path)) != Fate::Run) return IoResult::Fail("injected flush failure: " + path);
   return inner_->Flush(path);
+}
+
+IoResult FaultyFiles::MakeDurable() {
+  if (Begin(Op::Durable, "", "") != Fate::Run) return IoResult::Fail("injected durability failure");
+  return inner_->MakeDurable();
 }
 
 bool FaultyFiles::Exists(const std::string& path) { return inner_->Exists(path); }
@@ -102,6 +137,12 @@ IoResult FaultyFiles::Move(const std::string& from, const std::string& to) {
   if (Begin(Op::Move, to, NameOf(from) + " " + NameOf(to)) != Fate::Run)
     return IoResult::Fail("injected move failure: " + to);
   return inner_->Move(from, to);
+}
+
+IoResult FaultyFiles::Exchange(const std::string& a, const std::string& b) {
+  if (Begin(Op::Exchange, b, NameOf(a) + " " + NameOf(b)) != Fate::Run)
+    return IoResult::Fail("injected exchange failure: " + a + " and " + b);
+  return inner_->Exchange(a, b);
 }
 
 IoResult FaultyFiles::Delete(const std::string& path) {

@@ -11,10 +11,14 @@ namespace platform {
 // records every changing step, and fails the steps it is told to.
 //  - Error: the step reports an error and does nothing; later steps run.
 //  - Crash: the step is cut short (a write leaves only the first half of its
-//    bytes) and every changing step after it fails too, as after a power cut.
+//    bytes, an overwrite half of the new ones over the old) and every changing
+//    step after it fails too, as after a power cut.
 class FaultyFiles : public Files {
  public:
-  enum class Op { Read, Write, Flush, Copy, Move, Delete, Replace };
+  // Store stands for any step that writes a file's bytes (Write or Overwrite)
+  // of the file or of the companions ReplaceFile writes through (.tmp, .next),
+  // so a test can fail "the next write of the save" whichever way it goes.
+  enum class Op { Read, Write, Overwrite, Flush, Copy, Move, Exchange, Delete, Replace, Durable, Store };
   enum class Mode { Error, Crash };
 
   explicit FaultyFiles(std::shared_ptr<Files> inner = std::make_shared<DiskFiles>());
@@ -25,17 +29,21 @@ class FaultyFiles : public Files {
   void FailOp(Op op, std::string pathSuffix, int times = -1, Mode mode = Mode::Error);
   void Clear();
 
-  // The changing steps seen so far, as "Write UserData.txt.tmp" (file names only).
+  // The changing steps seen so far, as "Write UserData.txt.tmp" (file names
+  // only; a durability barrier is "Durable").
   const std::vector<std::string>& steps() const { return steps_; }
   int reads() const { return reads_; }
   bool crashed() const { return crashed_; }
 
   std::optional<std::string> ReadAllText(const std::string& path, std::string* error = nullptr) override;
   IoResult Write(const std::string& path, std::string_view bytes) override;
+  IoResult Overwrite(const std::string& path, std::string_view bytes) override;
   IoResult Flush(const std::string& path) override;
+  IoResult MakeDurable() override;
   bool Exists(const std::string& path) override;
   IoResult Copy(const std::string& from, const std::string& to) override;
   IoResult Move(const std::string& from, const std::string& to) override;
+  IoResult Exchange(const std::string& a, const std::string& b) override;
   IoResult Delete(const std::string& path) override;
   IoResult Replace(const std::string& source, const std::string& target, const std::string& backup) override;
 

@@ -66,13 +66,8 @@ void Settings::DeleteAll() { values_ = nlohmann::json::object(); }
 
 IoResult Settings::Save() {
   if (path_.empty()) return IoResult::Fail("settings store has no folder");
-  auto& files = Files::Current();
-  const std::string tmp = path_ + ".tmp";
-  IoResult r = files.Write(tmp, values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-  if (r) r = files.Flush(tmp);
-  if (r) r = files.Exists(path_) ? files.Replace(tmp, path_, path_ + ".bak") : files.Move(tmp, path_);
-  if (!r) files.Delete(tmp);  // a failed write leaves no half-made store behind
-  return r;
+  // A failed write leaves no half-made store behind (see ReplaceFile).
+  return ReplaceFile(path_, values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace platform

@@ -27,7 +27,7 @@ class Settings {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Writes the store with an atomic replace (the previous file is kept as ".bak").
+  // Writes the store with ReplaceFile (an earlier file is kept as ".bak").
   IoResult Save();
 
   const std::string& filePath() const { return path_; }

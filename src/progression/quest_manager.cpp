@@ -103,7 +103,7 @@ void QuestManager::AcceptQuest(int questId) {
   Remove(unacceptedQuest, questId);
   if (!Contains(inProgressQuest, questId)) inProgressQuest.push_back(questId);
   db->userData.questData.push_back(QuestData{questId, kInProgress, 0});
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
   // The row is copied: a toast or a refresh never changes the tables, but the
   // name must outlive anything they do.
   const std::string name = quest->StringId;
@@ -130,7 +130,7 @@ void QuestManager::CompleteQuest(int questId) {
   if (!Contains(completedQuest, questId)) completedQuest.push_back(questId);
   // Looked up again: the rewards may have grown the save's lists.
   if (QuestData* record = FindQuestData(questId)) record->State = kCompleted;
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
   RefreshTracker();
   EventTriggerManager::Instance()->CheckEventTrigger(EventTriggerType::QuestComplete, quest.StringId);
 }
@@ -267,7 +267,7 @@ int QuestManager::AdvanceQuestCounter(const QuestRule& counts, const QuestRule& 
     if (!record || record->State != kInProgress || record->Value >= quest.MissionValue) return;
     ++record->Value;
     ++steps;
-    if (DatabaseManager* db = DatabaseManager::instance()) db->SaveUserData();
+    if (DatabaseManager* db = DatabaseManager::instance(); db && !db->CommitUserData(SaveMode::Now)) return;
     RefreshTracker();
     if (!completes || completes(quest)) CompleteQuest(quest.Id);
   });

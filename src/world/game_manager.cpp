@@ -127,7 +127,7 @@ void GameManager::AddGold(int value) {
   if (!db || !CanAdd(db->userData.Gold, value, "Attempted to add a negative gold value.",
                      "Gold overflow prevented. Cannot add value: ")) return;
   db->userData.Gold += value;
-  if (!db->SaveUserData()) return;  // a failed write stops the step; the next save carries the gold
+  if (!db->CommitUserData(SaveMode::Now)) return;
   // Then the HUD's gold log row and gold text (UIManager::instance), once the HUD exists.
 }
 
@@ -135,7 +135,7 @@ void GameManager::SubtractGold(int value) {
   DatabaseManager* db = DataManagerFor("SubtractGold");
   if (!db) return;
   db->userData.Gold = PurseAfter(db->userData.Gold, value);
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
 }
 
 void GameManager::AddGem(int value) {
@@ -144,14 +144,14 @@ void GameManager::AddGem(int value) {
                      "Gem overflow prevented. Cannot add value: ")) return;
   db->userData.Gem += value;
   // The HUD's gem text is refreshed before the write and its gem log row after it, once the HUD exists.
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
 }
 
 void GameManager::SubtractGem(int value) {
   DatabaseManager* db = DataManagerFor("SubtractGem");
   if (!db) return;
   db->userData.Gem = PurseAfter(db->userData.Gem, value);
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
 }
 
 // ---- collections ----
@@ -164,7 +164,7 @@ void GameManager::GetShapeChange(int shapeId) {
   } else {
     db->userData.shapeChangeData.push_back(ShapeChangeData{shapeId, 0});
   }
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
 }
 
 void GameManager::GetFriend(int friendId) {
@@ -175,7 +175,7 @@ void GameManager::GetFriend(int friendId) {
   } else {
     db->userData.friendData.push_back(FriendData(friendId, 0, -1));
   }
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
 }
 
 int GameManager::FusionShape(int shapeId) {

@@ -55,7 +55,7 @@ void MainScene::MapUnlock(int mapId) {
   MapData unlocked;
   unlocked.Id = mapId;
   db->userData.mapData.push_back(unlocked);
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
 }
 
 engine::Vec3 MainScene::GetRandomPosWithBoundary(engine::Vec3 centerPos, float range) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -135,8 +136,7 @@ TEST(DataManager, NewMainSaveIsWrittenOnceAndComplete) {
   std::vector<std::string> writes;
   for (const auto& step : faulty->steps())
     if (step.find("UserData.txt") != std::string::npos) writes.push_back(step);
-  EXPECT_EQ(writes, (std::vector<std::string>{"Write UserData.txt.tmp", "Flush UserData.txt.tmp",
-                                              "Move UserData.txt.tmp UserData.txt"}));
+  EXPECT_EQ(writes, (std::vector<std::string>{"Write UserData.txt.tmp", "Move UserData.txt.tmp UserData.txt"}));
   EXPECT_FALSE(std::filesystem::exists(g.dir / "UserData.txt.bak"));
   EXPECT_FALSE(db->userDataDirty);
   auto saved = g.Saved<UserData>("UserData.txt");
@@ -280,7 +280,7 @@ TEST(DataManager, FailedFlushKeepsTheRecordDirtyAndRetriesNextCycle) {
   g.Start()->LoadUserData();
   auto faulty = std::make_shared<FaultyFiles>();
   platform::ScopedFiles use(faulty);
-  faulty->FailOp(FaultyFiles::Op::Write, "UserData.txt.tmp", 1);
+  faulty->FailOp(FaultyFiles::Op::Store, "UserData.txt", 1);
   ItemManager::Instance()->AddItem(kBone, 1, 0, -1, 0, -1, 0, ItemInvenType::Inventory, true);
 
   g.tw.StepSeconds(3.1);
@@ -291,6 +291,71 @@ TEST(DataManager, FailedFlushKeepsTheRecordDirtyAndRetriesNextCycle) {
   g.tw.StepSeconds(3.0);
   EXPECT_FALSE(g.db->userDataDirty);
   EXPECT_EQ(g.Count(kBone), 1);
+}
+
+// Writes stay off the disk's latency; the flush, pause and quit push them down.
+TEST(DataManager, OnlyTheFlushPointsMakeTheSavesDurable) {
+  struct Case {
+    const char* name;
+    std::function<void(Game&)> act;
+    bool durable;
+  };
+  const std::vector<Case> cases = {
+      {"a write at once", [](Game& g) { ASSERT_TRUE(g.db->CommitUserData(SaveMode::Now)); }, false},
+      {"a device save", [](Game& g) { ASSERT_TRUE(g.db->SaveLocalData()); }, false},
+      {"3 s flush", [](Game& g) { g.tw.StepSeconds(3.1); }, true},
+      {"pause", [](Game& g) { g.tw.world().SendApplicationPause(true); }, true},
+      {"quit", [](Game& g) { g.tw.world().SendApplicationQuit(); }, true},
+  };
+  for (const auto& c : cases) {
+    Game g;
+    g.Start()->LoadUserData();
+    auto faulty = std::make_shared<FaultyFiles>();
+    platform::ScopedFiles use(faulty);
+    g.db->userData.Gold = 9;
+    g.db->RequestSaveUserData();
+    c.act(g);
+    const auto& steps = faulty->steps();
+    const std::string save = c.name == std::string("a device save") ? "LocalData.txt" : "UserData.txt";
+    const auto durable = std::find(steps.begin(), steps.end(), "Durable");
+    EXPECT_EQ(durable != steps.end(), c.durable) << c.name;
+    // The write itself: its own steps only, no flush to the disk among them.
+    EXPECT_TRUE(std::any_of(steps.begin(), durable, [&](const std::string& step) {
+      return step.find(save) != std::string::npos;
+    })) << c.name;
+    EXPECT_TRUE(std::none_of(steps.begin(), durable, [](const std::string& step) { return step.rfind("Flush", 0) == 0; }))
+        << c.name;
+    // The barrier ends the step and leaves a backup of what it made durable.
+    if (c.durable) {
+      EXPECT_EQ(steps.back(), "Durable") << c.name;
+      EXPECT_EQ(g.File(save + ".bak"), g.File(save)) << c.name;
+    }
+  }
+}
+
+TEST(DataManager, CommitStatesWhetherTheStepGoesOnAndAFailedWriteIsRetried) {
+  Game g;
+  g.Start()->LoadUserData();
+  auto faulty = std::make_shared<FaultyFiles>();
+  platform::ScopedFiles use(faulty);
+
+  g.db->userData.Gold = 5;
+  EXPECT_TRUE(g.db->CommitUserData(SaveMode::Queued));  // nothing written, nothing to fail
+  EXPECT_TRUE(faulty->steps().empty());
+  EXPECT_TRUE(g.db->userDataDirty);
+  ASSERT_TRUE(g.db->CommitUserData(SaveMode::Now));
+  EXPECT_FALSE(g.db->userDataDirty);
+  EXPECT_EQ(g.Saved<UserData>("UserData.txt")->Gold, 5);
+
+  faulty->FailOp(FaultyFiles::Op::Store, "UserData.txt", 1);
+  g.db->userData.Gold = 6;
+  EXPECT_FALSE(g.db->CommitUserData(SaveMode::Now));
+  EXPECT_TRUE(g.tw.LoggedContaining("Main save not written"));
+  EXPECT_EQ(g.Saved<UserData>("UserData.txt")->Gold, 5);
+  EXPECT_EQ(g.db->userData.Gold, 6);
+  EXPECT_TRUE(g.db->userDataDirty) << "the next flush carries the change";
+  g.tw.StepSeconds(3.1);
+  EXPECT_EQ(g.Saved<UserData>("UserData.txt")->Gold, 6);
 }
 
 TEST(DataManager, FailedDeviceSaveWriteAtFirstRunIsLoggedAndStartGoesOn) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -124,13 +125,19 @@ TEST_F(SecureSaveTest, FailedWriteIsReportedLeavesTheSaveAloneAndNoTemporaryFile
     FaultyFiles::Op op;
     const char* suffix;
   };
+  // The first case writes over a save without a backup (through ".tmp"); the
+  // later ones meet one with a backup (through the spare, or through ".tmp"
+  // again where the exchange fails).
   for (const Case& c : {Case{"temporary file", FaultyFiles::Op::Write, ".tmp"},
-                        Case{"flush", FaultyFiles::Op::Flush, ".tmp"},
+                        Case{"spare", FaultyFiles::Op::Overwrite, ".next"},
                         Case{"replace and move", FaultyFiles::Op::Move, "UserData.txt"}}) {
     ASSERT_TRUE(SecureSave::Write(Path("UserData.txt"), "old"));
     auto faulty = std::make_shared<FaultyFiles>();
     platform::ScopedFiles use(faulty);
-    if (c.op == FaultyFiles::Op::Move) faulty->FailOp(FaultyFiles::Op::Replace, "UserData.txt", 1);
+    if (c.op == FaultyFiles::Op::Move) {
+      faulty->FailOp(FaultyFiles::Op::Exchange, "UserData.txt", 1);
+      faulty->FailOp(FaultyFiles::Op::Replace, "UserData.txt", 1);
+    }
     faulty->FailOp(c.op, c.suffix, -1);
     EXPECT_FALSE(SecureSave::Write(Path("UserData.txt"), "new")) << c.name;
     EXPECT_FALSE(std::filesystem::exists(Path("UserData.txt.tmp"))) << c.name;
@@ -155,34 +162,34 @@ TEST_F(SecureSaveTest, FailedReplaceFallsBackToMoves) {
 // save must load as the old or the new record each time.
 struct Interruption {
   const char* name;
-  bool previousFile;  // a save exists before the write
-  bool replaceFails;  // the atomic replace reports an error first
+  int previousWrites;  // 0: no save yet; 1: a save without a backup; 2: the usual state
+  FaultyFiles::Op failsFirst;  // this step reports an error once before the cut (Read: none)
 };
 
 TEST_F(SecureSaveTest, WriteInterruptedAtEachStepLeavesALoadableSave) {
-  for (const Interruption& c : {Interruption{"first write", false, false}, Interruption{"replace", true, false},
-                                Interruption{"fallback moves", true, true}}) {
+  using Op = FaultyFiles::Op;
+  for (const Interruption& c : {Interruption{"first write", 0, Op::Read}, Interruption{"replace", 1, Op::Read},
+                                Interruption{"fallback moves", 1, Op::Replace}, Interruption{"spare", 2, Op::Read},
+                                Interruption{"no exchange", 2, Op::Exchange}}) {
     int steps = 0;
     for (int step = 0;; ++step) {
       platform::TempFolder caseDir;
       platform::Settings::Open(caseDir.str());
       const std::string main = caseDir / "UserData.txt";
-      if (c.previousFile) {
-        ASSERT_TRUE(SecureSave::Write(main, "older"));  // becomes the .bak
-        ASSERT_TRUE(SecureSave::Write(main, "old"));
-      }
+      if (c.previousWrites >= 2) ASSERT_TRUE(SecureSave::Write(main, "older"));  // becomes the .bak
+      if (c.previousWrites >= 1) ASSERT_TRUE(SecureSave::Write(main, "old"));
       auto faulty = std::make_shared<FaultyFiles>();
       bool written;
       {
         platform::ScopedFiles use(faulty);
-        if (c.replaceFails) faulty->FailOp(FaultyFiles::Op::Replace, "UserData.txt", 1);
+        if (c.failsFirst != Op::Read) faulty->FailOp(c.failsFirst, "UserData.txt", 1);
         faulty->FailStep(step, FaultyFiles::Mode::Crash);
         written = static_cast<bool>(SecureSave::Write(main, "new"));
       }
       std::optional<std::string> payload;
       bool migrated;
       const auto result = SecureSave::Read(main, payload, migrated);
-      if (c.previousFile) {
+      if (c.previousWrites > 0) {
         EXPECT_EQ(result, LoadResult::Loaded) << c.name << ", crash at step " << step;
         EXPECT_TRUE(payload == "old" || payload == "new") << c.name << ", crash at step " << step;
       } else {
@@ -195,8 +202,82 @@ TEST_F(SecureSaveTest, WriteInterruptedAtEachStepLeavesALoadableSave) {
         break;
       }
     }
-    EXPECT_GE(steps, 3) << c.name << ": too few steps were interrupted";
+    EXPECT_GE(steps, 2) << c.name << ": too few steps were interrupted";
   }
+}
+
+// A replace cut short between keeping the backup and moving the new file in
+// leaves the save and its backup as two names of one file; no later write
+// may then write into the save in place.
+TEST_F(SecureSaveTest, ASaveLinkedToItsBackupIsNeverWrittenInPlace) {
+  const std::string main = Path("UserData.txt");
+  ASSERT_TRUE(SecureSave::Write(main, "one"));
+  ASSERT_TRUE(SecureSave::Write(main, "two"));
+  std::filesystem::remove(main + ".bak");
+  std::filesystem::create_hard_link(main, main + ".bak");
+  ASSERT_TRUE(platform::MakeReplacedFilesDurable());  // the spare changes places with the backup
+  for (int step = 0;; ++step) {
+    auto faulty = std::make_shared<FaultyFiles>();
+    platform::ScopedFiles use(faulty);
+    faulty->FailStep(step, FaultyFiles::Mode::Crash);
+    if (SecureSave::Write(main, "three") && !faulty->crashed()) {
+      EXPECT_EQ(Get("UserData.txt"), Signed("three"));
+      break;
+    }
+    EXPECT_EQ(Get("UserData.txt"), Signed("two")) << "cut at step " << step << " changed the save itself";
+  }
+}
+
+// A first write cut short after its ".tmp" file was complete leaves the save
+// there alone; the next write, cut short anywhere, must not lose it.
+TEST_F(SecureSaveTest, ASaveLeftInTheTemporaryFileSurvivesTheNextWrite) {
+  for (int step = 0;; ++step) {
+    platform::TempFolder caseDir;
+    platform::Settings::Open(caseDir.str());
+    const std::string main = caseDir / "UserData.txt";
+    ASSERT_TRUE(platform::Files::Current().Write(main + ".tmp", Signed("first")));
+    auto faulty = std::make_shared<FaultyFiles>();
+    bool written;
+    {
+      platform::ScopedFiles use(faulty);
+      faulty->FailStep(step, FaultyFiles::Mode::Crash);
+      written = static_cast<bool>(SecureSave::Write(main, "second"));
+    }
+    std::optional<std::string> payload;
+    bool migrated;
+    EXPECT_EQ(SecureSave::Read(main, payload, migrated), LoadResult::Loaded) << "crash at step " << step;
+    EXPECT_TRUE(payload == "first" || payload == "second") << "crash at step " << step;
+    if (written && !faulty->crashed()) {
+      EXPECT_EQ(payload, "second");
+      EXPECT_GE(step, 2);
+      break;
+    }
+  }
+}
+
+TEST_F(SecureSaveTest, TheBarrierPushesTheSaveAndRefreshesItsBackup) {
+  const std::string main = Path("UserData.txt");
+  for (const char* payload : {"one", "two", "three", "four"}) ASSERT_TRUE(SecureSave::Write(main, payload));
+  // Between barriers the backup stays what it was, so a power cut still finds a good one.
+  EXPECT_EQ(Get("UserData.txt.bak"), Signed("one"));
+  EXPECT_FALSE(platform::Files::Current().Exists(Path("UserData.txt.tmp")));
+  auto faulty = std::make_shared<FaultyFiles>();
+  {
+    platform::ScopedFiles use(faulty);
+    ASSERT_TRUE(platform::MakeReplacedFilesDurable());
+  }
+  EXPECT_EQ(Get("UserData.txt.bak"), Signed("four"));
+  EXPECT_EQ(Get("UserData.txt"), Signed("four"));
+  const auto& steps = faulty->steps();
+  EXPECT_EQ(steps.front(), "Durable");  // the files first, then a backup copied from durable content
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "Flush UserData.txt.next"), steps.end());
+  EXPECT_EQ(steps.back(), "Durable");
+
+  // A barrier with nothing written since only pushes the disk.
+  faulty = std::make_shared<FaultyFiles>();
+  platform::ScopedFiles use(faulty);
+  ASSERT_TRUE(platform::MakeReplacedFilesDurable());
+  EXPECT_EQ(faulty->steps(), (std::vector<std::string>{"Durable", "Durable"}));
 }
 
 TEST_F(SecureSaveTest, KeyComesFromTheShippedConfigurationOnly) {

@@ -1,9 +1,16 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/character_rig.h"
+#include "engine/assets.h"
+#include "engine/render/render_system.h"
 #include "support/harness.h"
 
 using namespace engine;
@@ -295,6 +302,91 @@ TEST_F(AnimatorTest, RigPartsFollowTheirTracks) {
   rig->AddPart("Head", 5)->sprite = nullptr;
   EXPECT_EQ(rig->parts().size(), 3u);
   EXPECT_EQ(holder->GetComponentInChildren<CharacterRig>(), rig);
+}
+
+// Two bodies whose sheets name their frames alike, and a sheet of effects.
+class AnimatorSkins : public ::testing::Test {
+ protected:
+  std::filesystem::path root = std::filesystem::temp_directory_path() /
+                               ("qm_skins_" + std::to_string(SDL_GetTicks64()) + "_" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::string oldRoot = Assets::Root();
+  TestWorld tw;
+
+  void SetUp() override {
+    std::filesystem::create_directories(root / "Bodies");
+    for (const char* sheet : {"Bodies/Knight", "Bodies/Goblin", "Fx"}) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+      SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+      ASSERT_EQ(IMG_SavePNG(s, (root / (std::string(sheet) + ".png")).string().c_str()), 0);
+      SDL_FreeSurface(s);
+      std::ofstream(root / (std::string(sheet) + ".sheet.json"))
+          << R"({"sprites": [{"name": "Idle_0", "x": 0, "y": 0, "w": 4, "h": 4},
+                             {"name": "Idle_1", "x": 4, "y": 0, "w": 4, "h": 4},
+                             {"name": "Spark", "x": 0, "y": 0, "w": 2, "h": 2}]})";
+    }
+    Assets::SetRoot(root.string());
+    Sprites::ClearCache();
+  }
+  void TearDown() override {
+    Assets::SetRoot(oldRoot);
+    Sprites::ClearCache();
+    std::filesystem::remove_all(root);
+  }
+  static std::string SheetOf(const SpriteRenderer* r) {
+    if (!r || !r->sprite) return "-";
+    return std::filesystem::path(r->sprite->file).stem().string() + ":" + r->sprite->name;
+  }
+};
+
+TEST_F(AnimatorSkins, OneControllerOnTwoRigsDrawsEachBodysSheet) {
+  // Written for the knight; the goblin wears it through its skin. The spark
+  // names its own sheet and stays the same on every body.
+  auto shared = Parse(R"({
+    "sheet": "Bodies/Knight", "fps": 2,
+    "parameters": [{"name": "Attack", "type": "trigger"}],
+    "states": [{"name": "Idle", "frames": ["Idle_0", "Idle_1"]},
+               {"name": "Attack", "loop": false, "parts": {"Body": ["Idle_1"], "Body/Fx": ["Fx:Spark"]}}],
+    "transitions": [{"from": "*", "to": "Attack", "conditions": [{"parameter": "Attack", "mode": "If"}],
+                     "canTransitionToSelf": false}]
+  })");
+  CharacterRig* knight = CharacterRig::Create("Knight", nullptr, {"Body", "Body/Fx"}, shared);
+  CharacterRig* goblin = CharacterRig::Create("Goblin", nullptr, {"Body", "Body/Fx"}, shared, "Bodies/Goblin");
+  knight->gameObject()->AddComponent<SpriteRenderer>();
+  goblin->gameObject()->AddComponent<SpriteRenderer>();
+  knight->animator()->Rebind();
+  goblin->animator()->Rebind();
+  auto* cam = tw.world().CreateGameObject("Camera")->AddComponent<Camera>();
+  cam->transform()->SetPosition({0, 0});
+  EXPECT_EQ(goblin->skin(), "Bodies/Goblin");
+  EXPECT_EQ(knight->skin(), "");
+
+  tw.Step();
+  EXPECT_EQ(SheetOf(knight->GetComponent<SpriteRenderer>()), "Knight:Idle_0");
+  EXPECT_EQ(SheetOf(goblin->GetComponent<SpriteRenderer>()), "Goblin:Idle_0");
+  // Both are drawn, each from its own sheet.
+  std::set<std::string> drawn;
+  for (const SpriteRenderer* r : tw.world().GetSystem<RenderSystem>().lastDrawn()) drawn.insert(SheetOf(r));
+  EXPECT_EQ(drawn, (std::set<std::string>{"Knight:Idle_0", "Goblin:Idle_0"}));
+
+  for (CharacterRig* rig : {knight, goblin}) rig->animator()->SetTrigger("Attack");
+  tw.Step();
+  EXPECT_EQ(SheetOf(knight->part("Body")), "Knight:Idle_1");
+  EXPECT_EQ(SheetOf(goblin->part("Body")), "Goblin:Idle_1");
+  EXPECT_EQ(SheetOf(goblin->part("Body/Fx")), "Fx:Spark") << "a frame that names its sheet keeps it";
+
+  // A new skin shows at the next step; a swapped controller keeps the skin.
+  knight->SetSkin("Bodies/Goblin");
+  tw.Step();
+  EXPECT_EQ(SheetOf(knight->part("Body")), "Goblin:Idle_1");
+  goblin->animator()->SetController(Parse(R"({"sheet": "Bodies/Knight", "states": [{"name": "Idle", "frames": ["Idle_0"]}]})"));
+  tw.Step();
+  EXPECT_EQ(SheetOf(goblin->GetComponent<SpriteRenderer>()), "Goblin:Idle_0");
+  // A skin that lacks a frame shows nothing for it, and says so once.
+  goblin->SetSkin("Bodies/Nobody");
+  tw.Step(2);
+  EXPECT_EQ(SheetOf(goblin->GetComponent<SpriteRenderer>()), "-");
+  EXPECT_TRUE(tw.LoggedContaining("no sprite 'Idle_0' in Bodies/Nobody"));
 }
 
 }  // namespace

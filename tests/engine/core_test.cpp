@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/log.h"
 #include "engine/main_thread.h"
@@ -424,6 +425,82 @@ TEST_F(EngineCore, OnDestroyCannotLeaveLiveObjectsWithDeadParents) {
   tw.Step();
   EXPECT_EQ(keep->transform()->childCount(), 0);
   EXPECT_EQ(GameObject::Find("kid"), nullptr);
+}
+
+// Lookups by tag keep creation order and skip what a player could not see:
+// switched-off, dying and destroyed objects; a tag changed later moves the object.
+TEST_F(EngineCore, TagLookupsFollowTagChangesInCreationOrder) {
+  auto& w = tw.world();
+  auto* a = w.CreateGameObject("a");
+  auto* b = w.CreateGameObject("b");
+  auto* parent = w.CreateGameObject("parent");
+  auto* c = w.CreateGameObject("c", parent->transform());
+  auto* d = w.CreateGameObject("d");
+  auto* plain = w.CreateGameObject("plain");
+  // Tagged out of creation order.
+  for (GameObject* g : {d, c, b, a}) g->SetTag("Enemy");
+  auto names = [](const std::string& tag) {
+    std::string out;
+    for (auto* g : GameObject::FindGameObjectsWithTag(tag)) out += g->name + " ";
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    const char* enemies;
+    const char* first;
+  };
+  const std::vector<Case> cases = {
+      {"creation order", [] {}, "a b c d ", "a"},
+      {"retagged away", [&] { a->SetTag("Untagged"); }, "b c d ", "b"},
+      {"retagged back", [&] { a->SetTag("Enemy"); }, "a b c d ", "a"},
+      {"parent switched off", [&] { parent->SetActive(false); }, "a b d ", "a"},
+      {"parent on again", [&] { parent->SetActive(true); }, "a b c d ", "a"},
+      {"marked for destruction", [&] { Destroy(a); }, "b c d ", "b"},
+      {"destroyed at the end of the frame", [&] { tw.Step(); }, "b c d ", "b"},
+      {"parent destroyed", [&] {
+         Destroy(parent);
+         tw.Step();
+       }, "b d ", "b"},
+      {"a new object joins at its place", [&] { w.CreateGameObject("e")->SetTag("Enemy"); }, "b d e ", "b"},
+  };
+  for (const auto& step : cases) {
+    step.act();
+    EXPECT_EQ(names("Enemy"), step.enemies) << step.name;
+    GameObject* first = GameObject::FindWithTag("Enemy");
+    EXPECT_EQ(first ? first->name : "-", step.first) << step.name;
+  }
+  EXPECT_TRUE(plain->CompareTag("Untagged"));
+  EXPECT_EQ(names("Untagged"), "plain ");  // the default tag is found too
+  EXPECT_EQ(names("Player"), "");
+  EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+}
+
+// Lookups by type keep each component's answer: the answers must stay the
+// ones a dynamic_cast gives, pointer adjustment of a second base included.
+class Listens {
+ public:
+  virtual ~Listens() = default;
+  int heard = 0;
+};
+class Speaker : public Probe {};
+class ListeningSpeaker : public Speaker, public Listens {};
+
+TEST_F(EngineCore, TypeLookupsAnswerAsTheCastWouldEveryTime) {
+  auto* go = tw.world().CreateGameObject("o");
+  auto* plain = go->AddComponent<Probe>();
+  auto* both = go->AddComponent<ListeningSpeaker>();
+  for (int pass = 0; pass < 2; ++pass) {  // the first pass works the answers out, the second reads them back
+    EXPECT_EQ(plain->As<Listens>(), nullptr);
+    EXPECT_EQ(both->As<Listens>(), dynamic_cast<Listens*>(both));
+    EXPECT_EQ(static_cast<void*>(both->As<Listens>()), static_cast<void*>(static_cast<Listens*>(both)));
+    EXPECT_EQ(go->GetComponent<Speaker>(), both);
+    EXPECT_EQ(go->GetComponent<Probe>(), plain);
+    EXPECT_EQ(go->GetComponents<Probe>().size(), 2u);
+  }
+  Destroy(both);  // marked: lookups skip it at once
+  EXPECT_EQ(go->GetComponent<Speaker>(), nullptr);
+  EXPECT_EQ(go->GetComponents<Probe>(), (std::vector<Probe*>{plain}));
 }
 
 TEST(EngineLog, EachStartKeepsThePreviousRunsLogBesideItsOwn) {

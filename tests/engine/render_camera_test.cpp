@@ -139,7 +139,7 @@ TEST_F(RenderCamera, MainCameraPrefersTheTaggedOne) {
   auto* other = tw.world().CreateGameObject("Main");
   auto* tagged = other->AddComponent<Camera>();
   EXPECT_EQ(Camera::main(), cam);
-  other->tag = "MainCamera";
+  other->SetTag("MainCamera");
   EXPECT_EQ(Camera::main(), tagged);
   other->SetActive(false);
   EXPECT_EQ(Camera::main(), cam);

@@ -11,36 +11,15 @@
 #include "engine/text/font.h"
 #include "engine/ui/ui.h"
 #include "support/harness.h"
+#include "support/pixels.h"
 
 using namespace engine;
+using testing_support::At;
+using testing_support::Rgba;
+using testing_support::Surface;
 using testing_support::TestWorld;
 
 namespace {
-
-struct Rgba {
-  Uint8 r, g, b, a;
-  bool operator==(const Rgba&) const = default;
-};
-std::ostream& operator<<(std::ostream& o, const Rgba& c) {
-  return o << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
-}
-
-std::shared_ptr<SDL_Surface> Surface(int w, int h, std::function<Rgba(int, int)> px) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Rgba c = px(x, y);
-      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
-    }
-  return std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);
-}
-
-Rgba At(SDL_Surface* s, int x, int y) {
-  Uint32 v = static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x];
-  Rgba c;
-  SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
-  return c;
-}
 
 const Rgba kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
 

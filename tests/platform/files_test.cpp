@@ -55,6 +55,23 @@ TEST(Files, MoveReplacesAnExistingTargetAndCopyOverwrites) {
   EXPECT_FALSE(files.ReadAllText(dir / "c"));
 }
 
+TEST(Files, OverwriteReusesAFileButNeverWritesThroughASecondName) {
+  platform::TempFolder dir;
+  auto& files = Files::Current();
+  ASSERT_TRUE(files.Overwrite(dir / "a", "a long first text"));
+  ASSERT_TRUE(files.Overwrite(dir / "a", "short"));
+  EXPECT_EQ(Read(dir / "a"), "short");
+  std::filesystem::create_hard_link(dir / "a", dir / "b");  // what a replace cut short leaves
+  ASSERT_TRUE(files.Overwrite(dir / "b", "changed"));
+  EXPECT_EQ(Read(dir / "b"), "changed");
+  EXPECT_EQ(Read(dir / "a"), "short");
+  ASSERT_TRUE(files.Exchange(dir / "a", dir / "b"));
+  EXPECT_EQ(Read(dir / "a"), "changed");
+  EXPECT_EQ(Read(dir / "b"), "short");
+  EXPECT_FALSE(files.Exchange(dir / "a", dir / "missing"));
+  EXPECT_EQ(Read(dir / "a"), "changed");
+}
+
 TEST(FaultyFiles, CrashCutsAWriteShortAndStopsLaterSteps) {
   platform::TempFolder dir;
   auto faulty = std::make_shared<FaultyFiles>();

@@ -57,13 +57,16 @@ TEST(Settings, DamagedFileFallsBackToThePreviousStore) {
 }
 
 TEST(Settings, FailedSaveLeavesNoTemporaryFile) {
-  for (FaultyFiles::Op op : {FaultyFiles::Op::Flush, FaultyFiles::Op::Replace}) {
+  // A store without a backup is written through ".tmp": its write fails, or
+  // the replace and the move that would stand in for it.
+  for (FaultyFiles::Op op : {FaultyFiles::Op::Write, FaultyFiles::Op::Move}) {
     platform::TempFolder dir;
     auto& s = Settings::Open(dir.str());
     s.SetInt("Value", 1);
     ASSERT_TRUE(s.Save());
     auto faulty = std::make_shared<FaultyFiles>();
     platform::ScopedFiles use(faulty);
+    if (op == FaultyFiles::Op::Move) faulty->FailOp(FaultyFiles::Op::Replace, "settings.json");
     faulty->FailOp(op, "settings.json.tmp");
     faulty->FailOp(op, "settings.json");
     s.SetInt("Value", 2);
@@ -95,7 +98,7 @@ TEST(Settings, SaveInterruptedAtEachStepLeavesOldOrNew) {
     if (done) {
       EXPECT_FALSE(faulty->crashed());
       EXPECT_EQ(value, 2);
-      EXPECT_GE(step, 3);  // write, flush and replace all ran
+      EXPECT_GE(step, 2);  // write and replace both ran
       break;
     }
   }

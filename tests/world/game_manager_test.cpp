@@ -85,7 +85,7 @@ struct Game {
   int Saves() const {
     int n = 0;
     for (const auto& step : files->steps())
-      if (step == "Write UserData.txt.tmp") ++n;
+      if (step == "Write UserData.txt.tmp" || step == "Overwrite UserData.txt.next") ++n;
     return n;
   }
   UserData Saved() {

@@ -204,7 +204,7 @@ TEST(StartUp, GuestLoginBuildsANewGameAfterTheNewSignIn) {
   b.StepUntil([&] { return b.StartShown(); });
   auto* db = DatabaseManager::instance();
   db->userData.Gold = 500;
-  db->SaveUserData();
+  ASSERT_TRUE(db->SaveUserData());
   b.scene()->TryGuestLogin();
   EXPECT_FALSE(b.scene()->guestLogin->activeSelf());
   EXPECT_TRUE(b.LoadingShown());
@@ -478,7 +478,7 @@ TEST(StartUp, AFailedSaveDuringPlayIsToldOnce) {
   b.StepUntil([&] { return b.StartShown(); });
   auto faulty = std::make_shared<platform::FaultyFiles>();
   platform::ScopedFiles use(faulty);
-  faulty->FailOp(platform::FaultyFiles::Op::Write, ".tmp");  // a full disk, say
+  faulty->FailOp(platform::FaultyFiles::Op::Store, "");  // a full disk, say: no write of bytes lands
   auto* db = DatabaseManager::instance();
   EXPECT_FALSE(db->SaveUserData());
   EXPECT_FALSE(db->SaveLocalData());

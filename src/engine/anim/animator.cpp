@@ -34,7 +34,15 @@ void Animator::SetController(AnimatorControllerPtr c) {
   state_ = -1;
   time_ = 0;
   warned_.clear();
+  skinFrames_ = controller_ ? controller_->FramesFor(skin_) : nullptr;
   Rebind();
+}
+
+void Animator::SetSkin(const std::string& sheet) {
+  if (sheet == skin_) return;
+  skin_ = sheet;
+  skinFrames_ = controller_ ? controller_->FramesFor(skin_) : nullptr;
+  std::fill(shown_.begin(), shown_.end(), -1);  // the next step shows the new look
 }
 
 void Animator::ResetParameters() {
@@ -189,7 +197,8 @@ void Animator::Tick(float dt) {
 void Animator::Apply() {
   const AnimatorState& st = controller_->states[state_];
   for (auto& track : st.tracks) {
-    int n = static_cast<int>(track.frames.size());
+    const std::vector<SpritePtr>& frames = skinFrames_ ? skinFrames_->tracks[track.slot] : track.frames;
+    int n = static_cast<int>(frames.size());
     if (n == 0) continue;
     int idx;
     if (st.length <= 0) {
@@ -207,7 +216,7 @@ void Animator::Apply() {
       r = bindings_[track.target].get();
     }
     shown_[track.target] = idx;
-    if (r) r->sprite = track.frames[idx];
+    if (r) r->sprite = frames[idx];
   }
 }
 

@@ -35,6 +35,13 @@ class Animator : public Component {
   // begins in its default state.
   void SetController(AnimatorControllerPtr c);
 
+  // The sprite sheet the controller's frame names come from instead of its
+  // default "sheet" (a body's look); empty for the controller's own. Kept
+  // across controller swaps, so one controller per attack type serves every
+  // body whose sheet names its frames alike.
+  const std::string& skin() const { return skin_; }
+  void SetSkin(const std::string& sheet);
+
   // Switches at once (and restarts the state when normalizedTime is given);
   // without a time, a state that is already playing carries on.
   void Play(const std::string& state, int layer = -1,
@@ -77,6 +84,8 @@ class Animator : public Component {
   int CurrentOrDefault() const;
 
   AnimatorControllerPtr controller_;
+  std::string skin_;
+  std::shared_ptr<const AnimatorSkinFrames> skinFrames_;  // null: the controller's own frames
   std::vector<Value> values_;
   int state_ = -1;
   float time_ = 0;

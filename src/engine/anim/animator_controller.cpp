@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <mutex>
 #include <set>
 #include <stdexcept>
 
+#include "engine/asset_cache.h"
 #include "engine/assets.h"
 #include "engine/log.h"
 
@@ -39,27 +39,45 @@ AnimatorConditionMode Mode(const std::string& s, AnimatorParameterType t, const 
   return m;
 }
 
+// A frame as written: null, "sheet:name", or a name from the state's own sheet
+// (ownSheet, empty when the state names none) or else the default sheet.
+AnimatorFrameRef ParseFrame(const json& f, const std::string& ownSheet) {
+  if (f.is_null()) return {};
+  std::string ref = f.get<std::string>();
+  if (auto colon = ref.find(':'); colon != std::string::npos) return {ref.substr(colon + 1), ref.substr(0, colon)};
+  return {ref, ownSheet};
+}
+
 struct FrameResolver {
   std::string controller;
   std::set<std::string> missing;
 
-  SpritePtr Resolve(const json& f, const std::string& sheet) {
-    if (f.is_null()) return nullptr;
-    std::string ref = f.get<std::string>();
-    SpritePtr sp;
-    if (auto colon = ref.find(':'); colon != std::string::npos)
-      sp = Sprites::Find(ref.substr(0, colon), ref.substr(colon + 1));
-    else if (!sheet.empty())
-      sp = Sprites::Find(sheet, ref);
-    else
-      sp = Sprites::Load(ref);
-    if (!sp && missing.insert(ref).second)
-      Log::Warning("Animator controller {}: no sprite '{}'{}", controller, ref, sheet.empty() ? "" : " in " + sheet);
+  // `defaultSheet` serves the frames that name no sheet; without one a name is a sprite path.
+  SpritePtr Resolve(const AnimatorFrameRef& ref, const std::string& defaultSheet) {
+    if (ref.name.empty()) return nullptr;
+    const std::string& sheet = ref.sheet.empty() ? defaultSheet : ref.sheet;
+    SpritePtr sp = sheet.empty() ? Sprites::Load(ref.name) : Sprites::Find(sheet, ref.name);
+    if (!sp && missing.insert(sheet + ":" + ref.name).second)
+      Log::Warning("Animator controller {}: no sprite '{}'{}", controller, ref.name, sheet.empty() ? "" : " in " + sheet);
     return sp;
   }
 };
 
 }  // namespace
+
+std::shared_ptr<const AnimatorSkinFrames> AnimatorController::FramesFor(const std::string& skin) const {
+  if (skin.empty() || skin == sheet) return nullptr;
+  std::lock_guard lock(skinsMutex_);
+  if (auto it = skins_.find(skin); it != skins_.end()) return it->second;
+  auto table = std::make_shared<AnimatorSkinFrames>();
+  table->skin = skin;
+  table->tracks.resize(static_cast<size_t>(trackCount));
+  FrameResolver frames{name + " with skin " + skin, {}};
+  for (const auto& st : states)
+    for (const auto& t : st.tracks)
+      for (const auto& ref : t.refs) table->tracks[static_cast<size_t>(t.slot)].push_back(frames.Resolve(ref, skin));
+  return skins_.emplace(skin, std::move(table)).first->second;
+}
 
 int AnimatorController::FindState(const std::string& s) const {
   auto it = stateIndex_.find(s);
@@ -77,7 +95,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
   c->name = name;
   try {
     json j = json::parse(text);
-    std::string sheet = j.value("sheet", std::string());
+    c->sheet = j.value("sheet", std::string());
     float fps = j.value("fps", 12.0f);
     FrameResolver frames{name, {}};
 
@@ -109,14 +127,18 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
       st.name = s.at("name").get<std::string>();
       st.loop = s.value("loop", true);
       st.speed = s.value("speed", 1.0f);
-      std::string stSheet = s.value("sheet", sheet);
+      const std::string ownSheet = s.value("sheet", std::string());
       float stFps = s.value("fps", fps);
       if (!(stFps > 0)) Fail("state '" + st.name + "' needs fps above 0");
       size_t longest = 0;
       auto track = [&](const std::string& path, const json& list) {
         AnimatorTrack t;
         t.target = target(path);
-        for (auto& f : list) t.frames.push_back(frames.Resolve(f, stSheet));
+        t.slot = c->trackCount++;
+        for (auto& f : list) {
+          t.refs.push_back(ParseFrame(f, ownSheet));
+          t.frames.push_back(frames.Resolve(t.refs.back(), c->sheet));
+        }
         longest = std::max(longest, t.frames.size());
         st.tracks.push_back(std::move(t));
       };
@@ -175,39 +197,28 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
 }
 
 namespace {
-struct ControllerCache {
-  std::mutex mutex;
-  std::map<std::string, AnimatorControllerPtr> byPath;
-};
-ControllerCache& Cache() {
-  static ControllerCache c;
+
+AnimatorControllerPtr LoadController(const std::string& path) {
+  auto text = Assets::ReadText(Assets::PathFor(path, ".controller.json"));
+  if (!text) {
+    Log::Warning("No animator controller at {}", path);
+    return nullptr;
+  }
+  std::string error;
+  auto c = AnimatorController::Parse(*text, path, &error);
+  if (!c) Log::Error("Animator controller {} is broken: {}", path, error);
   return c;
 }
+
+AssetCache<AnimatorController>& ControllerCache() {
+  static AssetCache<AnimatorController> cache(LoadController);
+  return cache;
+}
+
 }  // namespace
 
-AnimatorControllerPtr AnimatorControllers::Load(const std::string& path) {
-  auto& cache = Cache();
-  {
-    std::lock_guard lock(cache.mutex);
-    if (auto it = cache.byPath.find(path); it != cache.byPath.end()) return it->second;
-  }
-  AnimatorControllerPtr c;
-  if (auto text = Assets::ReadText(Assets::PathFor(path, ".controller.json"))) {
-    std::string error;
-    c = AnimatorController::Parse(*text, path, &error);
-    if (!c) Log::Error("Animator controller {} is broken: {}", path, error);
-  } else {
-    Log::Warning("No animator controller at {}", path);
-  }
-  std::lock_guard lock(cache.mutex);
-  cache.byPath[path] = c;
-  return c;
-}
+AnimatorControllerPtr AnimatorControllers::Load(const std::string& path) { return ControllerCache().Get(path); }
 
-void AnimatorControllers::ClearCache() {
-  auto& cache = Cache();
-  std::lock_guard lock(cache.mutex);
-  cache.byPath.clear();
-}
+void AnimatorControllers::ClearCache() { ControllerCache().Clear(); }
 
 }  // namespace engine

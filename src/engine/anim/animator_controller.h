@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ namespace engine {
 // "frames" drive the animator's own object's SpriteRenderer, "parts" the ones
 // at child paths below it. A frame is a sprite name in the sheet, "sheet:name"
 // for another sheet, a sprite path when there is no sheet, or null (no sprite).
+// The top-level "sheet" is only the default: an animator with a skin (a rig's
+// body sheet, see Animator::SetSkin) takes the frame names that would come from
+// it from the skin instead, so one controller drives bodies of any look whose
+// sheets name their frames alike. A state's own "sheet" and "sheet:name"
+// frames stay as written.
 // A state lasts "duration" seconds if given, else frames / fps (1 s when it has
 // neither); its frames are spread evenly over that time. "from": "*" is an
 // any-state transition (checked before the current state's own). Modes: If and
@@ -65,9 +71,23 @@ struct AnimatorTransition {
   bool canTransitionToSelf = true;
 };
 
+// One frame as written: where its sprite comes from.
+struct AnimatorFrameRef {
+  std::string name;   // empty: no sprite
+  std::string sheet;  // the sheet it names or its state names; empty: the default sheet (or the skin)
+};
+
 struct AnimatorTrack {
   int target = 0;  // index into AnimatorController::targets
-  std::vector<SpritePtr> frames;
+  int slot = 0;    // index of this track among all the controller's tracks
+  std::vector<AnimatorFrameRef> refs;
+  std::vector<SpritePtr> frames;  // resolved against the default sheet
+};
+
+// Every track's frames resolved against one skin, by track slot.
+struct AnimatorSkinFrames {
+  std::string skin;
+  std::vector<std::vector<SpritePtr>> tracks;
 };
 
 struct AnimatorState {
@@ -89,8 +109,16 @@ class AnimatorController {
   std::vector<std::string> targets;  // "" = the animator's own object, else a child path
   int defaultState = 0;
 
+  std::string sheet;  // the default sheet ("sheet"), empty when none
+  int trackCount = 0;
+
   int FindState(const std::string& stateName) const;
   int FindParameter(const std::string& paramName) const;
+
+  // The frames with names from the default sheet taken from `skin` instead;
+  // null for no skin or the default sheet itself (the tracks' own frames
+  // serve). Resolved once per skin and kept.
+  std::shared_ptr<const AnimatorSkinFrames> FramesFor(const std::string& skin) const;
 
   // Null (and *error set) when the text is not a valid controller.
   static std::shared_ptr<const AnimatorController> Parse(const std::string& jsonText, const std::string& name,
@@ -99,6 +127,8 @@ class AnimatorController {
  private:
   std::map<std::string, int> stateIndex_;
   std::map<std::string, int> paramIndex_;
+  mutable std::mutex skinsMutex_;
+  mutable std::map<std::string, std::shared_ptr<const AnimatorSkinFrames>> skins_;
 };
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 

@@ -3,15 +3,27 @@
 namespace engine {
 
 CharacterRig* CharacterRig::Create(const std::string& name, Transform* parent,
-                                   const std::vector<std::string>& partPaths, AnimatorControllerPtr controller) {
+                                   const std::vector<std::string>& partPaths, AnimatorControllerPtr controller,
+                                   const std::string& skin) {
   World& w = World::Current();
   w.BeginAwakeBatch();
   GameObject* go = w.CreateGameObject(name, parent);
   auto* rig = go->AddComponent<CharacterRig>();
   for (size_t i = 0; i < partPaths.size(); ++i) rig->AddPart(partPaths[i], static_cast<int>(i));
-  go->AddComponent<Animator>()->SetController(std::move(controller));
+  auto* animator = go->AddComponent<Animator>();
+  animator->SetSkin(skin);
+  animator->SetController(std::move(controller));
   w.EndAwakeBatch();
   return rig;
+}
+
+std::string CharacterRig::skin() const {
+  auto* a = animator();
+  return a ? a->skin() : std::string();
+}
+
+void CharacterRig::SetSkin(const std::string& sheet) {
+  if (auto* a = animator()) a->SetSkin(sheet);
 }
 
 Animator* CharacterRig::animator() const {

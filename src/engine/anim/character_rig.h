@@ -13,9 +13,11 @@ namespace engine {
 class CharacterRig : public Component {
  public:
   // Builds a rig object under parent: an Animator with the controller, this
-  // component, and one renderer per part path, drawn in the order given.
+  // component, and one renderer per part path, drawn in the order given. The
+  // skin is the body's sprite sheet, which the controller's frame names are
+  // found in (empty: the controller's own sheet).
   static CharacterRig* Create(const std::string& name, Transform* parent, const std::vector<std::string>& partPaths,
-                              AnimatorControllerPtr controller);
+                              AnimatorControllerPtr controller, const std::string& skin = "");
 
   // The rig's animator: on the rig object itself, else the first one below it.
   Animator* animator() const;
@@ -25,6 +27,10 @@ class CharacterRig : public Component {
   SpriteRenderer* AddPart(const std::string& path, int sortingOrder);
   SpriteRenderer* part(const std::string& path) const;
   std::vector<SpriteRenderer*> parts() const;
+
+  // The body's sprite sheet (see Animator::SetSkin); a swapped controller keeps it.
+  std::string skin() const;
+  void SetSkin(const std::string& sheet);
 
   // Tints every part (hit flashes, fading out).
   void SetColor(Color c);

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
+#include "engine/asset_cache.h"
 #include "engine/assets.h"
 #include "engine/log.h"
 
@@ -68,23 +68,7 @@ float OggLength(std::ifstream& in) {
   return 0;
 }
 
-struct ClipCache {
-  std::mutex mutex;
-  std::map<std::string, AudioClipPtr> byPath;
-};
-ClipCache& Clips() {
-  static ClipCache c;
-  return c;
-}
-
-}  // namespace
-
-AudioClipPtr AudioClips::Load(const std::string& path) {
-  auto& cache = Clips();
-  {
-    std::lock_guard lock(cache.mutex);
-    if (auto it = cache.byPath.find(path); it != cache.byPath.end()) return it->second;
-  }
+AudioClipPtr LoadClip(const std::string& path) {
   std::string file;
   std::error_code ec;
   std::string ext = std::filesystem::path(path).extension().string();
@@ -97,28 +81,29 @@ AudioClipPtr AudioClips::Load(const std::string& path) {
         break;
       }
   }
-  AudioClipPtr clip;
   if (file.empty()) {
     Log::Warning("No sound at {}", path);
-  } else {
-    auto c = std::make_shared<AudioClip>();
-    c->name = std::filesystem::path(file).stem().string();
-    c->path = path;
-    c->file = file;
-    std::ifstream in(file, std::ios::binary);
-    c->length = std::filesystem::path(file).extension() == ".ogg" ? OggLength(in) : WavLength(in);
-    clip = c;
+    return nullptr;
   }
-  std::lock_guard lock(cache.mutex);
-  cache.byPath[path] = clip;
-  return clip;
+  auto c = std::make_shared<AudioClip>();
+  c->name = std::filesystem::path(file).stem().string();
+  c->path = path;
+  c->file = file;
+  std::ifstream in(file, std::ios::binary);
+  c->length = std::filesystem::path(file).extension() == ".ogg" ? OggLength(in) : WavLength(in);
+  return c;
 }
 
-void AudioClips::ClearCache() {
-  auto& cache = Clips();
-  std::lock_guard lock(cache.mutex);
-  cache.byPath.clear();
+AssetCache<AudioClip>& ClipCache() {
+  static AssetCache<AudioClip> cache(LoadClip);
+  return cache;
 }
+
+}  // namespace
+
+AudioClipPtr AudioClips::Load(const std::string& path) { return ClipCache().Get(path); }
+
+void AudioClips::ClearCache() { ClipCache().Clear(); }
 
 // ---- recording backend ----
 

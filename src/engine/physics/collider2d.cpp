@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/physics/physics2d.h"
+#include "engine/physics/physics_records.h"
 
 namespace engine {
 namespace {
@@ -287,6 +287,10 @@ void PolygonCollider2D::LocalShapes(std::vector<ShapePiece>& out) const {
     for (Vec2 p : piece) s.points.push_back(p + o);
     out.push_back(std::move(s));
   }
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  return rec_ && rec_->body ? rec_->body->rb : nullptr;
 }
 
 }  // namespace engine

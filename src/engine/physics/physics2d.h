@@ -50,6 +50,8 @@ class PhysicsSystem : public EngineSystem {
 
  private:
   friend class Rigidbody2D;
+  // A dynamic body's mass as its component says, spread as its fixtures are.
+  static void ApplyMass(detail::BodyRec* b);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,30 +1,17 @@
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
 
 #include "engine/log.h"
-#include "engine/physics/physics2d.h"
+#include "engine/physics/physics_records.h"
 
 namespace engine {
 namespace {
-constexpr float kDeg2Rad = 3.14159265358979f / 180.f;
-constexpr float kRad2Deg = 180.f / 3.14159265358979f;
 
 Vec2 Rotate(Vec2 p, float radians) {
   float c = std::cos(radians), s = std::sin(radians);
   return {p.x * c - p.y * s, p.x * s + p.y * c};
-}
-
-b2BodyType ToB2(RigidbodyType2D t) {
-  switch (t) {
-    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: break;
-  }
-  return b2_staticBody;
 }
 
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-5f; }
@@ -43,37 +30,11 @@ bool UsablePolygon(const std::vector<b2Vec2>& v) {
 
 }  // namespace
 
-namespace detail {
-
-struct ColliderRec;
-
-struct BodyRec {
-  Rigidbody2D* rb = nullptr;  // null: a lone collider's own static body
-  Transform* transform = nullptr;
-  b2Body* body = nullptr;
-  unsigned long long version = 0;
-  b2Vec2 placed{0, 0};  // pose last written to or read from the transform
-  float placedAngle = 0;
-  std::vector<ColliderRec*> colliders;
-};
-
-struct ColliderRec {
-  Collider2D* collider = nullptr;
-  uint64_t id = 0;
-  BodyRec* body = nullptr;
-  std::unique_ptr<BodyRec> own;
-  std::vector<b2Fixture*> fixtures;
-  bool dirty = true;
-  unsigned long long version = 0;
-  Vec2 relPos;
-  float relRot = 0;
-  Vec3 scale{1, 1, 1};
-};
-
-}  // namespace detail
-
 using detail::BodyRec;
 using detail::ColliderRec;
+using detail::kDeg2Rad;
+using detail::kRad2Deg;
+using detail::ToB2;
 
 struct PairKey {
   uint64_t a, b;
@@ -140,22 +101,6 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     return nullptr;
   }
 
-  void ApplyMass(BodyRec* b) {
-    if (!b->rb || b->body->GetType() != b2_dynamicBody) return;
-    b->body->ResetMassData();
-    b2MassData md;
-    b->body->GetMassData(&md);
-    float m = b->rb->mass_ > 0 ? b->rb->mass_ : 1.f;
-    if (md.mass > 0) {
-      md.I = md.I * m / md.mass;
-    } else {
-      md.I = 0;
-      md.center.SetZero();
-    }
-    md.mass = m;
-    b->body->SetMassData(&md);
-  }
-
   void Detach(ColliderRec* c) {
     BodyRec* b = c->body;
     if (b && b->body)
@@ -163,7 +108,7 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     c->fixtures.clear();
     if (b) {
       b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), c), b->colliders.end());
-      if (b != c->own.get()) ApplyMass(b);
+      if (b != c->own.get()) PhysicsSystem::ApplyMass(b);
     }
     if (c->own) {
       world.DestroyBody(c->own->body);
@@ -233,7 +178,7 @@ struct PhysicsSystem::Impl : public b2ContactListener {
         c->fixtures.push_back(target->body->CreateFixture(&fd));
       }
     }
-    if (target != c->own.get()) ApplyMass(target);
+    if (target != c->own.get()) PhysicsSystem::ApplyMass(target);
     RecordPose(c);
   }
 
@@ -485,7 +430,7 @@ void PhysicsSystem::AddBody(Rigidbody2D* rb) {
   rec->placed = def.position;
   rec->placedAngle = def.angle;
   rb->rec_ = rec.get();
-  impl_->ApplyMass(rec.get());
+  ApplyMass(rec.get());
   // Colliders at or below it now belong to it.
   for (auto& c : impl_->colliders)
     if (c->collider->transform()->IsChildOf(rb->transform())) c->dirty = true;
@@ -557,10 +502,6 @@ void PhysicsSystem::RemoveCollider(Collider2D* c) {
     if (o.a && o.b) Impl::DeliverExit(o.told, o.a.get(), o.b.get());
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const {
-  return rec_ && rec_->body ? rec_->body->rb : nullptr;
-}
-
 void PhysicsSystem::ColliderChanged(Collider2D* c) {
   if (c->rec_) c->rec_->dirty = true;
 }
@@ -575,95 +516,21 @@ void PhysicsSystem::Remove3D(Rigidbody* rb) {
   v.erase(std::remove(v.begin(), v.end(), rb), v.end());
 }
 
-// ---- Rigidbody2D ----
-
-Rigidbody2D::~Rigidbody2D() {
-  if (rec_)
-    if (auto* w = gameObject() ? gameObject()->world() : nullptr)
-      if (auto* s = w->FindSystem<PhysicsSystem>()) s->RemoveBody(this);
+void PhysicsSystem::ApplyMass(detail::BodyRec* b) {
+  if (!b->rb || b->body->GetType() != b2_dynamicBody) return;
+  b->body->ResetMassData();
+  b2MassData md;
+  b->body->GetMassData(&md);
+  float m = b->rb->mass_ > 0 ? b->rb->mass_ : 1.f;
+  if (md.mass > 0) {
+    md.I = md.I * m / md.mass;
+  } else {
+    md.I = 0;
+    md.center.SetZero();
+  }
+  md.mass = m;
+  b->body->SetMassData(&md);
 }
 
-void Rigidbody2D::OnEnable() { gameObject()->world()->GetSystem<PhysicsSystem>().AddBody(this); }
-
-void Rigidbody2D::OnDisable() {
-  if (auto* s = gameObject()->world()->FindSystem<PhysicsSystem>()) s->RemoveBody(this);
-}
-
-void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
-  type_ = t;
-  if (!rec_) return;
-  rec_->body->SetType(ToB2(t));
-  if (auto* s = gameObject()->world()->FindSystem<PhysicsSystem>()) s->impl_->ApplyMass(rec_);
-}
-
-Vec2 Rigidbody2D::velocity() const {
-  if (!rec_) return velocity_;
-  b2Vec2 v = rec_->body->GetLinearVelocity();
-  return {v.x, v.y};
-}
-
-void Rigidbody2D::SetVelocity(Vec2 v) {
-  velocity_ = v;
-  if (rec_) rec_->body->SetLinearVelocity(b2Vec2(v.x, v.y));
-}
-
-float Rigidbody2D::angularVelocity() const {
-  return rec_ ? rec_->body->GetAngularVelocity() * kRad2Deg : angularVelocity_;
-}
-
-void Rigidbody2D::SetAngularVelocity(float dps) {
-  angularVelocity_ = dps;
-  if (rec_) rec_->body->SetAngularVelocity(dps * kDeg2Rad);
-}
-
-Vec2 Rigidbody2D::position() const {
-  if (!rec_) return transform()->position();
-  b2Vec2 p = rec_->body->GetPosition();
-  return {p.x, p.y};
-}
-
-void Rigidbody2D::SetPosition(Vec2 p) {
-  Transform* t = transform();
-  t->SetPosition({p.x, p.y, t->position().z});
-  if (!rec_) return;
-  b2Vec2 pos(p.x, p.y);
-  rec_->body->SetTransform(pos, rec_->body->GetAngle());
-  rec_->placed = pos;
-  rec_->version = t->version();
-}
-
-void Rigidbody2D::SetMass(float m) {
-  mass_ = m;
-  if (rec_)
-    if (auto* s = gameObject()->world()->FindSystem<PhysicsSystem>()) s->impl_->ApplyMass(rec_);
-}
-
-void Rigidbody2D::SetDrag(float d) {
-  drag_ = d;
-  if (rec_) rec_->body->SetLinearDamping(d);
-}
-
-void Rigidbody2D::SetFreezeRotation(bool on) {
-  freezeRotation_ = on;
-  if (!rec_) return;
-  rec_->body->SetFixedRotation(on);
-  if (auto* s = gameObject()->world()->FindSystem<PhysicsSystem>()) s->impl_->ApplyMass(rec_);
-}
-
-void Rigidbody2D::AddForce(Vec2 f, ForceMode2D mode) {
-  if (!rec_ || rec_->body->GetType() != b2_dynamicBody) return;
-  if (mode == ForceMode2D::Impulse)
-    rec_->body->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
-  else
-    rec_->body->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
-}
-
-// ---- Rigidbody (3D) ----
-
-void Rigidbody::OnEnable() { gameObject()->world()->GetSystem<PhysicsSystem>().Add3D(this); }
-
-void Rigidbody::OnDisable() {
-  if (auto* s = gameObject()->world()->FindSystem<PhysicsSystem>()) s->Remove3D(this);
-}
 
 }  // namespace engine

@@ -7,9 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <map>
-#include <mutex>
 
+#include "engine/asset_cache.h"
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/render/render_system.h"
@@ -19,14 +18,6 @@
 namespace engine {
 namespace {
 
-struct Cache {
-  std::mutex mutex;
-  std::map<std::string, std::vector<SpritePtr>> sheets;  // by resource path
-};
-Cache& TheCache() {
-  static Cache c;
-  return c;
-}
 
 std::shared_ptr<SDL_Surface> LoadSurface(const std::string& file) {
   SDL_Surface* raw = IMG_Load(file.c_str());
@@ -87,19 +78,19 @@ std::vector<SpritePtr> LoadSheet(const std::string& path) {
   return out;
 }
 
-const std::vector<SpritePtr>& Sheet(const std::string& path) {
-  auto& c = TheCache();
-  std::lock_guard lock(c.mutex);
-  auto it = c.sheets.find(path);
-  if (it == c.sheets.end()) it = c.sheets.emplace(path, LoadSheet(path)).first;
-  return it->second;
+// Sheets by resource path; a missing one is an empty list.
+AssetCache<std::vector<SpritePtr>>& SheetCache() {
+  static AssetCache<std::vector<SpritePtr>> cache(
+      [](const std::string& path) { return std::make_shared<const std::vector<SpritePtr>>(LoadSheet(path)); });
+  return cache;
 }
+
+std::shared_ptr<const std::vector<SpritePtr>> Sheet(const std::string& path) { return SheetCache().Get(path); }
 
 }  // namespace
 
 SpritePtr Sprites::Load(const std::string& path) {
-  auto& s = Sheet(path);
-  if (!s.empty()) return s.front();
+  if (auto sheet = Sheet(path); !sheet->empty()) return sheet->front();
   // A packed sprite: the atlas index names the sheet and entry that hold it.
   auto atlas = SpriteAtlas::Current();
   if (const SpriteAtlasEntry* e = atlas->Find(path)) return Find(e->sheet, e->name);
@@ -107,8 +98,7 @@ SpritePtr Sprites::Load(const std::string& path) {
 }
 
 std::vector<SpritePtr> Sprites::LoadAll(const std::string& path) {
-  auto s = Sheet(path);
-  if (!s.empty()) return s;
+  if (auto sheet = Sheet(path); !sheet->empty()) return *sheet;
   // A folder: every image in it, sorted by name for a stable order.
   std::vector<SpritePtr> out;
   std::error_code ec;
@@ -119,12 +109,13 @@ std::vector<SpritePtr> Sprites::LoadAll(const std::string& path) {
     if (e.path().extension() == ".png") names.push_back(e.path().stem().string());
   std::sort(names.begin(), names.end());
   for (auto& n : names)
-    for (auto& sp : Sheet(path + "/" + n)) out.push_back(sp);
+    for (auto& sp : *Sheet(path + "/" + n)) out.push_back(sp);
   return out;
 }
 
 SpritePtr Sprites::Find(const std::string& sheetPath, const std::string& name) {
-  for (auto& sp : LoadAll(sheetPath))
+  auto sheet = Sheet(sheetPath);
+  for (auto& sp : sheet->empty() ? LoadAll(sheetPath) : *sheet)
     if (sp->name == name) return sp;
   return nullptr;
 }
@@ -140,11 +131,7 @@ SpritePtr Sprites::FromSurface(std::shared_ptr<SDL_Surface> surface, const std::
 }
 
 void Sprites::ClearCache() {
-  {
-    auto& c = TheCache();
-    std::lock_guard lock(c.mutex);
-    c.sheets.clear();
-  }
+  SheetCache().Clear();
   SpriteAtlas::ClearCache();
 }
 

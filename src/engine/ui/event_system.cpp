@@ -66,7 +66,7 @@ void UISystem::Visit(GameObject* go, std::vector<Entry>& out, Rect clip, bool cl
   }
   for (auto& c : go->components())
     if (c->enabled() && !c->destroyPending())
-      if (auto* d = dynamic_cast<UiDrawable*>(c.get())) out.push_back({d, c.get(), clip, clipped});
+      if (auto* d = c->As<UiDrawable>()) out.push_back({d, c.get(), clip, clipped});
   for (Transform* t : go->transform()->children()) Visit(t->gameObject(), out, clip, clipped);
 }
 
@@ -77,7 +77,7 @@ GameObject* UISystem::Raycast(Vec2 p) {
     entries_.clear();
     Collect(*it, entries_);
     for (auto e = entries_.rbegin(); e != entries_.rend(); ++e) {
-      auto* g = dynamic_cast<Graphic*>(e->component);
+      auto* g = e->component->As<Graphic>();
       if (!g || !g->raycastTarget) continue;
       if (e->clipped && !e->clip.Contains(p)) continue;
       if (RectOf(g)->Contains(p)) return g->gameObject();

@@ -109,7 +109,7 @@ bool ExecuteEvent(GameObject* go, F&& fn) {
   std::vector<I*> targets;
   for (auto& c : go->components())
     if (c->isActiveAndEnabled())
-      if (auto* h = dynamic_cast<I*>(c.get())) targets.push_back(h);
+      if (auto* h = c->template As<I>()) targets.push_back(h);
   for (I* h : targets) {
     fn(*h);
     any = true;
@@ -124,7 +124,7 @@ GameObject* GetEventHandler(GameObject* go) {
     GameObject* g = t->gameObject();
     if (!g->activeInHierarchy()) continue;
     for (auto& c : g->components())
-      if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return g;
+      if (c->isActiveAndEnabled() && c->template As<I>()) return g;
   }
   return nullptr;
 }

@@ -29,7 +29,7 @@ float FromElements(RectTransform* rt, int axis, bool minimum) {
   if (auto* g = GroupOf(rt)) best = minimum ? g->MinSize(axis) : g->PreferredSize(axis);
   for (auto& c : rt->gameObject()->components()) {
     if (!c->enabled()) continue;
-    auto* e = dynamic_cast<ILayoutElement*>(c.get());
+    auto* e = c->As<ILayoutElement>();
     if (!e) continue;
     float v = minimum ? (axis == 0 ? e->minWidth() : e->minHeight())
                       : (axis == 0 ? e->preferredWidth() : e->preferredHeight());
@@ -227,28 +227,64 @@ float GridLayoutGroup::PreferredSize(int axis) {
 
 // ---- the pass ----
 
+namespace {
+// One walk's lists, kept between passes (every canvas is laid out every frame).
+struct LayoutWalk {
+  std::vector<RectTransform*> nodes;  // pre-order: parents before children
+  std::vector<Transform*> stack;
+  std::vector<ILayoutListener*> listeners;
+  std::vector<ContentSizeFitter*> fitters;  // per node, null for none
+};
+}  // namespace
+
 void RunLayout(RectTransform* root) {
   if (!root || !root->gameObject()->activeInHierarchy()) return;
-  std::vector<RectTransform*> nodes;  // pre-order: parents before children
-  std::vector<Transform*> stack{root->transform()};
+  // A listener may lay out another tree from inside this pass: each depth has its own lists.
+  static std::vector<std::unique_ptr<LayoutWalk>> walks;
+  static size_t depth = 0;
+  if (walks.size() <= depth) walks.push_back(std::make_unique<LayoutWalk>());
+  LayoutWalk& walk = *walks[depth];
+  ++depth;
+  struct Leave {
+    ~Leave() { --depth; }
+  } leave;
+  auto& nodes = walk.nodes;
+  auto& stack = walk.stack;
+  auto& listeners = walk.listeners;
+  auto& fitters = walk.fitters;
+  nodes.clear();
+  listeners.clear();
+  fitters.clear();
+  stack.assign(1, root->transform());
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
     GameObject* g = t->gameObject();
     if (!g->activeSelf() || g->destroyPending()) continue;
-    if (auto* rt = g->GetComponent<RectTransform>()) nodes.push_back(rt);
+    // One look at each component for everything the pass needs.
+    RectTransform* rt = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    const size_t listenersBefore = listeners.size();
+    for (auto& c : g->components()) {
+      if (c->destroyPending()) continue;
+      if (!rt) rt = c->As<RectTransform>();
+      if (!fitter) fitter = c->As<ContentSizeFitter>();
+      if (c->enabled())
+        if (auto* l = c->As<ILayoutListener>()) listeners.push_back(l);
+    }
+    if (rt) {
+      nodes.push_back(rt);
+      fitters.push_back(fitter);
+    } else {
+      listeners.resize(listenersBefore);  // only objects with a rectangle take part
+    }
     auto& ch = t->children();
     for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
   }
-  std::vector<ILayoutListener*> listeners;
-  for (auto* rt : nodes)
-    for (auto& c : rt->gameObject()->components())
-      if (c->enabled() && !c->destroyPending())
-        if (auto* l = dynamic_cast<ILayoutListener*>(c.get())) listeners.push_back(l);
   for (auto* l : listeners) l->OnBeforeLayout();
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-    RectTransform* rt = *it;
-    auto* f = rt->gameObject()->GetComponent<ContentSizeFitter>();
+  for (size_t i = nodes.size(); i-- > 0;) {
+    RectTransform* rt = nodes[i];
+    ContentSizeFitter* f = fitters[i];
     if (!f || !f->enabled()) continue;
     auto fit = [&](ContentSizeFitter::FitMode mode, int axis) {
       if (mode == ContentSizeFitter::FitMode::Unconstrained) return;
