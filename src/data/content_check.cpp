@@ -503,6 +503,13 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
   needNames("ItemName", tables.Friends.Entities, "Friends");
   needNames("LocalizationStringTable", tables.Maps.Entities, "Maps");
   needNames("LocalizationStringTable", tables.Quests.Entities, "Quests");
+  CheckItemScreenTexts(
+      tables,
+      [&](const std::string& table, const std::string& key) {
+        auto it = loaded.find(table);
+        return it == loaded.end() || it->second.HasKey(key);
+      },
+      problems);
   return problems;
 }
 
