@@ -5,8 +5,8 @@ class World;
 }  // namespace engine
 
 // Development scenes of the bag screens, on a seeded bag and a hero of fixed
-// stats, with the saves kept in files of their own ("DevInventory.*.txt" in
-// the data folder), so the player's saves are never touched:
+// stats; what the benches change is saved in files of their own
+// ("DevInventory.*.txt" in the data folder), never in the player's saves:
 // "DevInventory" (the Gear tab with legendary, worn and broken tiles and an
 // engraved sword's detail), "DevInventorySplit" (the split window),
 // "DevInventoryRewards" (the several-rewards window) and "DevQuickSlots" (the

@@ -12,9 +12,11 @@
 #include "progression/quest_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/hud/ui_manager.h"
+#include "ui/item_lookup.h"
 #include "ui/popup_manager.h"
 #include "ui/widgets/item_options.h"
 #include "ui/widgets/item_title.h"
+#include "ui/widgets/placement.h"
 #include "ui/widgets/window_frame.h"
 #include "world/actors/player.h"
 #include "world/main_scene.h"
@@ -27,19 +29,9 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kRed{1, 0, 0, 1};
 constexpr float kWeightWarning = 80;  // percent of the carrying capacity
 
-Player* ThePlayer() {
-  MainScene* scene = MainScene::instance();
-  return scene ? scene->player.get() : nullptr;
-}
-
 QuickSlotUI* TheBar() {
   MainScene* scene = MainScene::instance();
   return scene ? scene->quickSlot.get() : nullptr;
-}
-
-const ItemEntity* ItemRow(int id) {
-  const DatabaseManager* db = DatabaseManager::instance();
-  return db ? FindById(db->Items.Entities, id) : nullptr;
 }
 
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
@@ -99,13 +91,8 @@ void InventoryUI::Start() {
 
   if (auto* strip = quickSlot.get())
     for (int i = 0; i < QuickSlotCount(); ++i) {
-      engine::GameObject* go = engine::Instantiate(quickSlotItem, strip->transform());
-      auto* item = go ? go->GetComponent<QuickSlotItem>() : nullptr;
-      if (!item) {
-        engine::Log::Error("The quick-slot template {} made no QuickSlotItem; the bag shows no strip", quickSlotItem);
-        if (go) engine::Destroy(go);
-        break;
-      }
+      auto* item = widgets::Make<QuickSlotItem>(quickSlotItem, strip->transform(), "QuickSlotItem");
+      if (!item) break;
       const QuickslotData entry = *QuickSlotEntry(i);
       item->InitQuickSlotItem(entry.Type, entry.Id, entry.Auto);
       item->buttonIndex = i;
@@ -130,13 +117,8 @@ void InventoryUI::AddTiles(int howMany) {
   auto* parent = contents.get();
   if (!parent) return;
   for (int n = 0; n < howMany; ++n) {
-    engine::GameObject* go = engine::Instantiate(inventorySlotItem, parent->transform());
-    auto* slot = go ? go->GetComponent<ItemSlotItem>() : nullptr;
-    if (!slot) {
-      engine::Log::Error("The tile template {} made no ItemSlotItem", inventorySlotItem);
-      if (go) engine::Destroy(go);
-      return;
-    }
+    auto* slot = widgets::Make<ItemSlotItem>(inventorySlotItem, parent->transform(), "ItemSlotItem");
+    if (!slot) return;
     const int position = tileCount();
     if (auto* b = slot->button.get()) b->onClick.Connect(this, [this, position] { ClickSlot(position); });
     tiles_.emplace_back(slot);
@@ -260,7 +242,7 @@ void InventoryUI::UpdateUI() {
 
   // 3. Weight, against the hero's capacity.
   if (auto* text = weight.get()) {
-    const Player* player = ThePlayer();
+    const Player* player = SceneHero();
     const double carried = items->CalcTotalWeight();
     const int capacity = player ? player->carableWeight : 0;
     // Without a capacity anything carried is over it.
@@ -309,7 +291,7 @@ void InventoryUI::UpdateCharacterInfo() {
     }
   }
 
-  const Player* player = ThePlayer();
+  const Player* player = SceneHero();
   if (!player) return;
   SetText(levelText, std::to_string(player->level));
   const ExpTableEntity* exp = nullptr;
@@ -354,7 +336,7 @@ void InventoryUI::UpdateCharacterInfo() {
 
 void InventoryUI::UpdateItemInfo() {
   const ItemData* entry = ItemManager::Instance()->curItemData.entry(selectItem);
-  const ItemEntity* row = entry ? ItemRow(entry->Id) : nullptr;
+  const ItemEntity* row = entry ? ItemRowOf(entry->Id) : nullptr;
   if (!row) {
     Show(itemInfo, false);
     return;
@@ -376,10 +358,10 @@ void InventoryUI::ShowItemButton(ItemButtonType buttonType) {
 ItemButtonType InventoryUI::GetItemButtonType(const ItemData& curItem) {
   ItemManager* items = ItemManager::Instance();
   if (items->IsGear(curItem.Id)) {
-    if (const Player* player = ThePlayer()) return items->GearButtonType(player->attackType, curItem);
+    if (const Player* player = SceneHero()) return items->GearButtonType(player->attackType, curItem);
     return curItem.EquipSlot >= 0 ? ItemButtonType::Unequip : ItemButtonType::None;
   }
-  const ItemEntity* row = ItemRow(curItem.Id);
+  const ItemEntity* row = ItemRowOf(curItem.Id);
   if (!row) return ItemButtonType::None;
   if (row->RegistQuickSlot) return HasItemSlot(curItem.Id) ? ItemButtonType::Unregist : ItemButtonType::Regist;
   for (const char* type : {"MagicBook", "FriendBook", "ShapeChangeBook", "Box", "Package"})
@@ -398,7 +380,7 @@ void InventoryUI::ClickEquip() {
   }
   const int id = entry->Id;
   ItemManager::Instance()->EquipGear(handle);
-  if (Player* player = ThePlayer()) player->ResetMyStat();
+  if (Player* player = SceneHero()) player->ResetMyStat();
   UpdateUI();
   QuestManager::Instance()->CheckGearEquipQuest(id);
 }
@@ -407,7 +389,7 @@ void InventoryUI::ClickUnequip() {
   AudioManager::Play(SFX::Select);
   engine::Log::Info("장착 해제");
   ItemManager::Instance()->UnequipGear(ItemManager::Instance()->curItemData.at(selectItem));
-  if (Player* player = ThePlayer()) player->ResetMyStat();
+  if (Player* player = SceneHero()) player->ResetMyStat();
   UpdateUI();
 }
 

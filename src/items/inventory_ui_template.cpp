@@ -260,6 +260,8 @@ void BuildBag(InventoryUI* ui, Transform* w) {
 
 GameObject* BuildInventoryUI(Transform* parent) {
   widgets::WindowFrame f = widgets::CreateWindowFrame("InventoryUI", parent, kWindow);
+  // The panel opener dims what lies behind; the root only takes the taps.
+  f.root->GetComponent<engine::Image>()->color = Color::Clear();
   auto* ui = f.root->AddComponent<InventoryUI>();
   BuildSheet(ui, f.window->transform());
   BuildDetail(ui, f.window->transform());

@@ -9,6 +9,7 @@
 #include "items/item_manager.h"
 #include "progression/quest_manager.h"
 #include "ui/audio_manager.h"
+#include "ui/item_lookup.h"
 #include "ui/widgets/placement.h"
 #include "world/actors/player.h"
 #include "world/buff/base_buff.h"
@@ -23,16 +24,6 @@ using engine::RectOf;
 namespace {
 
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
-
-Player* ThePlayer() {
-  MainScene* scene = MainScene::instance();
-  return scene ? scene->player.get() : nullptr;
-}
-
-const ItemEntity* ItemRow(int id) {
-  const DatabaseManager* db = DatabaseManager::instance();
-  return db ? FindById(db->Items.Entities, id) : nullptr;
-}
 
 const MagicEntity* MagicRow(int id) {
   const DatabaseManager* db = DatabaseManager::instance();
@@ -56,7 +47,7 @@ bool ItemAvailable(const ItemEntity& row, bool isAuto) {
   const std::string& key = row.StringId;
   if (row.Type == "Potion") {
     if (!isAuto) return true;
-    const Player* player = ThePlayer();
+    const Player* player = SceneHero();
     if (!player) return false;
     const bool mana = key == "SmallManaPotion";
     const int current = mana ? player->mana() : player->health();
@@ -87,7 +78,7 @@ bool ItemAvailable(const ItemEntity& row, bool isAuto) {
 bool MagicAvailable(const MagicEntity& row, bool isAuto) {
   MainScene* scene = MainScene::instance();
   if (isAuto && scene && scene->inTown) return false;
-  const Player* player = ThePlayer();
+  const Player* player = SceneHero();
   if (!player || player->mana() < row.UseMana) return false;
   if (row.Type == "Buff") {
     if (isAuto && !RenewalDue(row.StringId)) return false;
@@ -132,7 +123,7 @@ void QuickSlotItem::InitQuickSlotItem(int quickSlotType, int id, bool isAuto) {
     if (auto* infinity = infinityImage.get()) infinity->SetActive(false);
   } else if (quickSlotType == static_cast<int>(QuickSlotType::Magic)) {
     const MagicEntity* row = MagicRow(id);
-    const Player* player = ThePlayer();
+    const Player* player = SceneHero();
     const bool short_ = !row || !player || player->mana() < row->UseMana;
     if (image) {
       image->sprite = MagicManager::Instance()->GetMagicIcon(id);
@@ -144,7 +135,7 @@ void QuickSlotItem::InitQuickSlotItem(int quickSlotType, int id, bool isAuto) {
     if (auto* infinity = infinityImage.get()) infinity->SetActive(false);
   } else {
     ItemManager* items = ItemManager::Instance();
-    const ItemEntity* row = ItemRow(id);
+    const ItemEntity* row = ItemRowOf(id);
     const int held = items->GetItemTotalCountInInventory(id);
     if (image) {
       image->sprite = items->GetItemIcon(id);
@@ -219,14 +210,9 @@ engine::Routine QuickSlotUI::CreateQuickSlot() {
   co_await engine::NextFrame{};
   const int n = QuickSlotCount();
   for (int i = 0; i < n; ++i) {
-    engine::GameObject* go = engine::Instantiate(quickSlotItem, transform());
-    auto* item = go ? go->GetComponent<QuickSlotItem>() : nullptr;
-    if (!item) {
-      engine::Log::Error("The quick-slot template {} made no QuickSlotItem; the bar stays empty", quickSlotItem);
-      if (go) engine::Destroy(go);
-      co_return;
-    }
-    go->transform()->SetAsLastSibling();
+    auto* item = widgets::Make<QuickSlotItem>(quickSlotItem, transform(), "QuickSlotItem");
+    if (!item) co_return;
+    item->transform()->SetAsLastSibling();
     const QuickslotData entry = *QuickSlotEntry(i);
     item->InitQuickSlotItem(entry.Type, entry.Id, entry.Auto);
     item->buttonIndex = i;
@@ -243,7 +229,7 @@ engine::Routine QuickSlotUI::AutoUseRoutine() {
     for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
       const QuickslotData* entry = QuickSlotEntry(i);
       if (!entry || !entry->Auto) continue;
-      const Player* player = ThePlayer();
+      const Player* player = SceneHero();
       if (!player || player->dead()) continue;
       const GameManager* game = GameManager::instance();
       if (!game || !game->isGameActive) continue;
@@ -271,7 +257,7 @@ bool QuickSlotUI::CheckAvailable(int index, bool isAuto) {
     return row && MagicAvailable(*row, isAuto);
   }
   if (entry->Type == static_cast<int>(QuickSlotType::Item)) {
-    const ItemEntity* row = ItemRow(entry->Id);
+    const ItemEntity* row = ItemRowOf(entry->Id);
     return row && ItemAvailable(*row, isAuto);
   }
   return true;
@@ -282,11 +268,11 @@ void QuickSlotUI::ClickSlot(int index, bool isAuto) {
   const QuickslotData entry = *QuickSlotEntry(index);
   float cooldown = 0;
   if (entry.Type == static_cast<int>(QuickSlotType::Magic)) {
-    MagicManager::Instance()->UseMagic(ThePlayer(), entry.Id);
+    MagicManager::Instance()->UseMagic(SceneHero(), entry.Id);
     if (const MagicEntity* row = MagicRow(entry.Id)) cooldown = static_cast<float>(row->Cooldown);
   } else {
     ItemManager::Instance()->UseItemAsQuickSlot(entry.Id);
-    if (const ItemEntity* row = ItemRow(entry.Id)) cooldown = static_cast<float>(row->Cooldown);
+    if (const ItemEntity* row = ItemRowOf(entry.Id)) cooldown = static_cast<float>(row->Cooldown);
   }
   UpdateUI();
   if (QuickSlotItem* item = slots_[static_cast<size_t>(index)].get()) item->Execute(cooldown);
@@ -312,7 +298,7 @@ void QuickSlotUI::HandleButtonDragDown(int index) {
   if (!entry || entry->Id < 0) return;
   const bool item = entry->Type == static_cast<int>(QuickSlotType::Item);
   if (item) {
-    const ItemEntity* row = ItemRow(entry->Id);
+    const ItemEntity* row = ItemRowOf(entry->Id);
     if (!row || !row->AutoUse) return;
   }
   entry->Auto = true;

@@ -5,6 +5,7 @@
 #include "engine/ui/ui.h"
 #include "platform/locale/localized_string.h"
 #include "ui/hud/ui_manager.h"
+#include "ui/item_lookup.h"
 #include "ui/popups/item_popup_layout.h"
 #include "ui/widgets/item_options.h"
 #include "ui/widgets/item_slot_item.h"
@@ -14,8 +15,7 @@
 namespace {
 
 const ItemEntity* RowOf(int itemId) {
-  const DatabaseManager* db = DatabaseManager::instance();
-  const ItemEntity* row = db ? FindById(db->Items.Entities, itemId) : nullptr;
+  const ItemEntity* row = ItemRowOf(itemId);
   if (!row) engine::Log::Error("Item information: item {} has no Items row", itemId);
   return row;
 }

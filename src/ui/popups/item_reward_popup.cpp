@@ -21,13 +21,9 @@ void MultiItemRewardPopup::InitMultiItemRewardPopup(const std::vector<ItemData>&
   auto* parent = contents.get();
   if (!parent) return;
   for (const ItemData& data : itemDatas) {
-    engine::GameObject* go = engine::Instantiate(multiItemRewardListItem, parent->transform());
-    auto* row = go ? go->GetComponent<MultiItemRewardListItem>() : nullptr;
-    if (!row) {
-      engine::Log::Error("The reward row template {} made no MultiItemRewardListItem", multiItemRewardListItem);
-      if (go) engine::Destroy(go);
-      return;
-    }
+    auto* row =
+        widgets::Make<MultiItemRewardListItem>(multiItemRewardListItem, parent->transform(), "MultiItemRewardListItem");
+    if (!row) return;
     row->InitMultiItemRewardListItem(data);
   }
 }

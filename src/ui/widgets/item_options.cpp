@@ -9,6 +9,7 @@
 #include "engine/numbers.h"
 #include "engine/world.h"
 #include "ui/widgets/option_list_item.h"
+#include "ui/widgets/placement.h"
 
 namespace {
 
@@ -88,16 +89,10 @@ std::vector<std::optional<ItemOptionRow>> ItemOptionRows(const ItemEntity& row, 
 std::vector<engine::Ref<OptionListItem>> CreateOptionRows(engine::Transform* parent, const std::string& rowTemplate) {
   std::vector<engine::Ref<OptionListItem>> rows;
   for (int i = 0; i < EnumCount<OptionType>(); ++i) {
-    engine::GameObject* go = engine::Instantiate(rowTemplate, parent);
-    auto* row = go ? go->GetComponent<OptionListItem>() : nullptr;
-    if (!row) {
-      engine::Log::Error("The option row template {} made no OptionListItem; the detail shows no options",
-                         rowTemplate);
-      if (go) engine::Destroy(go);
-      return {};
-    }
+    auto* row = widgets::Make<OptionListItem>(rowTemplate, parent, "OptionListItem");
+    if (!row) return {};
     row->InitOptionItem(OptionType::Str, "", 0);
-    go->SetActive(false);
+    row->gameObject()->SetActive(false);
     rows.emplace_back(row);
   }
   return rows;

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "engine/ui/ui.h"
 #include "items/item_manager.h"
+#include "ui/item_lookup.h"
 #include "ui/widgets/placement.h"
 
 using engine::Color;
@@ -56,7 +57,7 @@ void ItemSlotItem::InitItemSlotItem(int newItemId, int newEnchant, int newNumber
   // An id without a row draws as an empty tile, so a damaged save still shows a bag.
   const ItemEntity* row = nullptr;
   if (newItemId >= 0) {
-    if (DatabaseManager* db = DatabaseManager::instance()) row = FindById(db->Items.Entities, newItemId);
+    row = ItemRowOf(newItemId);
     if (!row) engine::Log::Error("Item tile: item {} has no Items row; the tile is drawn empty", newItemId);
   }
   const bool filled = row != nullptr;

@@ -5,11 +5,11 @@
 #include "engine/log.h"
 #include "engine/ui/text.h"
 #include "ui/hud/ui_manager.h"
+#include "ui/item_lookup.h"
 
 ItemTitle ItemTitleOf(int itemId, int enchant) {
   ItemTitle title;
-  const DatabaseManager* db = DatabaseManager::instance();
-  const ItemEntity* row = db ? FindById(db->Items.Entities, itemId) : nullptr;
+  const ItemEntity* row = ItemRowOf(itemId);
   if (!row) {
     engine::Log::Error("Item {} has no Items row; its name is left blank", itemId);
     return title;
