@@ -50,7 +50,7 @@ engine::GameObject* BuildMultiItemRewardListItem(engine::Transform* parent) {
 }
 
 engine::GameObject* BuildMultiItemRewardPopup(engine::Transform* parent) {
-  auto f = widgets::CreateWindowFrame("MultiItemRewardPopup", parent, {300, 250});
+  auto f = widgets::CreateWindowFrame("MultiItemRewardPopup", parent, {300, 276});
   auto* popup = f.root->AddComponent<MultiItemRewardPopup>();
   auto* w = f.window->transform();
   item_popups::Title(w, "MultiItemRewardPopup_Title");
@@ -58,7 +58,7 @@ engine::GameObject* BuildMultiItemRewardPopup(engine::Transform* parent) {
   layout.cellSize = {260, 44};
   layout.spacing = {0, 2};
   layout.padding = {4, 4, 2, 2};
-  auto* list = widgets::CreateScrollList(w, "Contents", {{0.5f, 1}, {0, -30}, {276, 164}}, layout);
+  auto* list = widgets::CreateScrollList(w, "Contents", {{0.5f, 1}, {0, -30}, {276, 190}}, layout);
   popup->contents = list->content->gameObject();
   item_popups::BottomButton(w, "CloseButton", "Confirm", 0, popup, &MultiItemRewardPopup::ClickClose);
   return f.root;
