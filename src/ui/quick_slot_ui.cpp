@@ -1,6 +1,8 @@
 #include "ui/quick_slot_ui.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "data/database_manager.h"
 #include "engine/log.h"
