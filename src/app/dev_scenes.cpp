@@ -13,6 +13,13 @@
 #include "engine/world.h"
 #include "ui/widgets/placement.h"
 #include "ui/widgets/scroll_list.h"
+#include "data/database_manager.h"
+#include "world/game_manager.h"
+#include "world/main_scene.h"
+#include "world/map/background_data.h"
+#include "world/scenes.h"
+#include "world/vfx/vfx_manager.h"
+#include "world/start_scene.h"
 
 using namespace engine;
 using widgets::Panel;
@@ -240,9 +247,103 @@ void BuildDevScene() {
   });
 }
 
+// Loads scene "Main" as soon as the start screen would offer its button,
+// optionally at another map than the stored one, arriving by one of its gates.
+class DevAutoStart : public Component {
+ public:
+  std::string map;  // a Maps StringId; empty: the stored map
+  PlayerSpawnType arrival = PlayerSpawnType::Default;
+
+  void Update() override {
+    StartScene* start = StartScene::instance();
+    if (started_ || !start || !start->gameStart || !start->gameStart->activeSelf()) return;
+    started_ = true;
+    DatabaseManager* db = DatabaseManager::instance();
+    if (db && !map.empty()) {
+      if (const MapEntity* row = FindByStringId(db->Maps.Entities, map)) db->currentMap(row->Id);
+      if (GameManager* gm = GameManager::instance()) gm->playerSpawnType = arrival;
+    }
+    start->LoadMainScene();
+  }
+
+ private:
+  bool started_ = false;
+};
+
+void BuildDevMainBoot() {
+  BuildStartScene();
+  World::Current().CreateGameObject("DevAutoStart")->AddComponent<DevAutoStart>();
+}
+
+void BuildDevMeadow() {
+  BuildStartScene();
+  auto* boot = World::Current().CreateGameObject("DevAutoStart")->AddComponent<DevAutoStart>();
+  boot->map = "Meadow1";
+  boot->arrival = PlayerSpawnType::WestGate;
+}
+
+// Hits on a training dummy: sparks and numbers, a critical now and then with
+// its zoom and shake, and a level-up banner.
+class DevEffectsDriver : public Component {
+ public:
+  Ref<GameObject> dummy;
+  void Start() override {
+    Ref<DevEffectsDriver> self(this);
+    InvokeRepeating("Hit", 0.2, 0.45, [self] {
+      if (auto* d = self.get()) d->Hit();
+    });
+    InvokeRepeating("LevelUp", 0.4, 3.0, [self] {
+      if (auto* d = self.get()) VFXManager::Instance()->ShowLevelUpEffect(d->At(), ++d->level_);
+    });
+  }
+  Vec3 At() const { return dummy ? dummy->transform()->position() : Vec3{}; }
+  void Hit() {
+    VFXManager* vfx = VFXManager::Instance();
+    ++hits_;
+    Vec3 at = At();
+    vfx->ShowSwordHitEffect(at, {-1, 0.3f, 0});
+    if (hits_ % 4 == 3) {
+      vfx->ShowSwordHitEffect(at + Vec3{-0.6f, -0.2f, 0}, {-1, -0.4f, 0});
+      vfx->ShowCriticalText(at + Vec3{0.3f, 0.3f, 0});
+      vfx->ShowEnemyDamageText(87, at + Vec3{-0.9f, 0.7f, 0});
+    } else if (hits_ % 4 == 1) {
+      vfx->ShowMissText(at);
+    } else {
+      vfx->ShowEnemyDamageText(10 + hits_ * 7 % 30, at);
+    }
+  }
+
+ private:
+  int hits_ = 0;
+  int level_ = 4;
+};
+
+void BuildDevEffects() {
+  World& w = World::Current();
+  auto* camObj = w.CreateGameObject("Main Camera");
+  camObj->SetTag("MainCamera");
+  auto* cam = camObj->AddComponent<Camera>();
+  GameObject* grid = w.CreateGameObject("Grid");
+  if (auto data = LoadBackgroundData("Field")) BuildBackground(*data, grid->transform());
+  GameObject* hero = Instantiate(MainScene::kPlayerTemplate, Vec3{22, 15, 0});
+  auto* dummy = SpriteObject("Dummy", Sprites::Find("Sprites/Body/Monster/Velkit/Goblin", "Idle_0"), {25, 15});
+  if (auto* r = dummy->GetComponent<SpriteRenderer>()) r->flipX = false;
+  camObj->transform()->SetPosition(Vec3{23.5f, 15.5f, 0});
+  (void)hero;
+  (void)cam;
+  Canvas* canvas = CreateCanvas("Canvas");
+  PlainLabel(canvas->transform(), "Effects: hits, misses, criticals, level-up", {{0, 1}, {8, -8}, {400, 16}});
+  widgets::CreateHolders(canvas->transform(), {"PopupHolder", "ToastHolder"});
+  auto* driver = w.CreateGameObject("DevEffects")->AddComponent<DevEffectsDriver>();
+  driver->dummy = dummy;
+}
+
 }  // namespace
 
 void RegisterDevScenes(World& world) {
+  world.RegisterScene(kDevMainBootScene, BuildDevMainBoot);
+  world.RegisterScene("DevMeadow1", BuildDevMeadow);
+  world.RegisterScene("DevEffects", BuildDevEffects);
   world.RegisterScene("Dev", BuildDevScene);
   RegisterDevPopupsScene(world);
   RegisterDevInventoryScenes(world);

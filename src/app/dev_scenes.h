@@ -6,5 +6,12 @@ class World;
 
 // Development scenes, started with --scene: "Dev" shows sprites, the camera,
 // world-space bars and texts, and every widget of the UI toolkit; "DevPopups"
-// opens each generic window (needs RegisterUiTemplates).
+// opens each generic window (needs RegisterUiTemplates); "DevMeadow1" starts
+// like the game and enters Meadow1 by its west gate; "DevEffects" hits a
+// dummy with sparks, numbers, criticals and level-ups (needs the world's
+// templates).
 void RegisterDevScenes(engine::World& world);
+
+// "--scene Main" starts here: the start screen's start-up (both saves loaded),
+// then scene "Main" at once, without waiting for the start button.
+inline constexpr const char* kDevMainBootScene = "DevMainBoot";

@@ -1,5 +1,9 @@
 #include "app/game.h"
 
+#include <filesystem>
+#include <memory>
+
+#include "data/content_check.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "platform/data_folder.h"
@@ -8,6 +12,8 @@
 #include "items/item_templates.h"
 #include "ui/item_ui_templates.h"
 #include "ui/ui_templates.h"
+#include "world/main_scene.h"
+#include "world/map/background_data.h"
 #include "world/scenes.h"
 
 std::string StartSceneName() { return kStartSceneName; }
@@ -17,6 +23,24 @@ void RegisterGame(engine::World& world) {
   RegisterItemUiTemplates(world);
   RegisterItemTemplates(world);
   RegisterWorldScenes(world);
+}
+
+int RunGameContentCheck(const std::string& tablesDir, std::ostream& report) {
+  int rc = RunContentCheck(tablesDir, report);
+  std::filesystem::path dir = std::filesystem::path(tablesDir).lexically_normal();
+  if (dir.filename().empty()) dir = dir.parent_path();
+  const std::string backgrounds = (dir.parent_path() / "Backgrounds").string();
+  if (!std::filesystem::is_directory(backgrounds)) return rc;
+  auto tables = std::make_unique<MasterTables>();
+  if (!LoadMasterTables(dir.string(), *tables).empty()) return 1;  // reported above
+  auto problems = CheckBackgrounds(*tables, backgrounds, MainScene::kScenePlayerPos);
+  for (const auto& line : problems) report << line << '\n';
+  if (problems.empty()) {
+    report << "Backgrounds in " << backgrounds << " are sound\n";
+    return rc;
+  }
+  report << problems.size() << " problem(s) in the backgrounds\n";
+  return 1;
 }
 
 std::string InitPlatform(const std::string& dataDirFromCli, std::string* error) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <ostream>
 #include <string>
 
 namespace engine {
@@ -9,6 +10,11 @@ class World;
 void RegisterGame(engine::World& world);
 // The scene the game starts in.
 std::string StartSceneName();
+
+// The content check of the tables (and their texts) in `tablesDir`, and of the
+// backgrounds beside it (`tablesDir`/../Backgrounds) when that folder exists.
+// 0 for a sound pack, 1 otherwise; every problem goes to `report`.
+int RunGameContentCheck(const std::string& tablesDir, std::ostream& report);
 
 // Points the platform layer at the data folder: settings, saves, the log and
 // the local service stand-ins. Returns the folder used.

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     std::fputs(GameUsage().c_str(), stdout);
     return 0;
   }
-  if (!opts->checkContent.empty()) return RunContentCheck(opts->checkContent, std::cout) == 0 ? 0 : 1;
+  if (!opts->checkContent.empty()) return RunGameContentCheck(opts->checkContent, std::cout);
   std::string error2;
   std::string dataDir = InitPlatform(opts->dataDir, &error2);
   if (dataDir.empty()) {
@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
   run.screenshotDir = dataDir;
   if (!run.screenshotPath.empty() && run.frames < 0) run.frames = 1;
   run.startScene = opts->scene.empty() ? StartSceneName() : opts->scene;
+  // The game scene needs both saves loaded: it starts through the start-up.
+  if (run.startScene == "Main") run.startScene = kDevMainBootScene;
   if (!world.HasScene(run.startScene)) {
     std::fprintf(stderr, "quillmoor: no scene named '%s'\n", run.startScene.c_str());
     return 2;

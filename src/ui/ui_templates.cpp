@@ -1,5 +1,6 @@
 #include "ui/ui_templates.h"
 
+#include "ui/hud/hud.h"
 #include "ui/popup_manager.h"
 #include "ui/popups/dead_popup.h"
 #include "ui/popups/network_error_popup.h"
@@ -13,4 +14,5 @@ void RegisterUiTemplates(engine::World& world) {
   popups.Register(popup_slots::Select, BuildSelectPopup, &SelectPopup::InitSelectPopup);
   popups.Register<NetworkErrorPopup>(popup_slots::NetworkError, BuildNetworkErrorPopup);
   popups.Register<DeadPopup>(popup_slots::Dead, BuildDeadPopup);
+  RegisterHudTemplates(world);
 }

@@ -14,6 +14,7 @@
 #include "items/item_manager.h"
 #include "platform/device.h"
 #include "platform/reachability.h"
+#include "ui/hud/ui_manager.h"
 
 engine::Ref<GameManager> GameManager::m_instance;
 
@@ -127,8 +128,11 @@ void GameManager::AddGold(int value) {
   if (!db || !CanAdd(db->userData.Gold, value, "Attempted to add a negative gold value.",
                      "Gold overflow prevented. Cannot add value: ")) return;
   db->userData.Gold += value;
-  if (!db->CommitUserData(SaveMode::Now)) return;
-  // Then the HUD's gold log row and gold text (UIManager::instance), once the HUD exists.
+  if (!db->CommitUserData(SaveMode::Now)) return;  // a failed write stops the step; the next save carries the gold
+  if (UIManager* ui = UIManager::instance()) {
+    ui->CreateGoldLog(value);
+    ui->UpdateGold();
+  }
 }
 
 void GameManager::SubtractGold(int value) {
@@ -136,6 +140,7 @@ void GameManager::SubtractGold(int value) {
   if (!db) return;
   db->userData.Gold = PurseAfter(db->userData.Gold, value);
   if (!db->CommitUserData(SaveMode::Now)) return;
+  if (UIManager* ui = UIManager::instance()) ui->UpdateGold();
 }
 
 void GameManager::AddGem(int value) {
@@ -143,8 +148,9 @@ void GameManager::AddGem(int value) {
   if (!db || !CanAdd(db->userData.Gem, value, "Attempted to add a negative gem value.",
                      "Gem overflow prevented. Cannot add value: ")) return;
   db->userData.Gem += value;
-  // The HUD's gem text is refreshed before the write and its gem log row after it, once the HUD exists.
+  if (UIManager* ui = UIManager::instance()) ui->UpdateGem();
   if (!db->CommitUserData(SaveMode::Now)) return;
+  if (UIManager* ui = UIManager::instance()) ui->CreateGemLog(value);
 }
 
 void GameManager::SubtractGem(int value) {
@@ -152,6 +158,7 @@ void GameManager::SubtractGem(int value) {
   if (!db) return;
   db->userData.Gem = PurseAfter(db->userData.Gem, value);
   if (!db->CommitUserData(SaveMode::Now)) return;
+  if (UIManager* ui = UIManager::instance()) ui->UpdateGem();
 }
 
 // ---- collections ----

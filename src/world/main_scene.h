@@ -38,6 +38,9 @@ class MainScene : public engine::Component {
  public:
   static constexpr const char* kBackgroundFolder = "Prefabs/Background/";
   static constexpr const char* kPlayerTemplate = "Prefabs/Player";
+  // Where the hero arrives on a map when no gate is named (a teleport, a load):
+  // every background keeps this point inside its enemy boundary.
+  static constexpr engine::Vec3 kScenePlayerPos{24, 15, 0};
 
   static engine::Ref<MainScene> m_instance;
   // The cached instance, else the first in the loaded scenes; never makes one.
@@ -49,7 +52,7 @@ class MainScene : public engine::Component {
   engine::Ref<Allince> allince;
   std::vector<engine::Ref<LivingEntity>> playerParty;
   engine::Ref<engine::GameObject> grid;
-  engine::Vec3 playerPos;
+  engine::Vec3 playerPos = kScenePlayerPos;
   engine::Ref<QuickSlotUI> quickSlot;
   ActionButtonType actionButtonType = ActionButtonType::None;
   bool inTown = false;
@@ -100,6 +103,10 @@ class MainScene : public engine::Component {
   engine::Routine DungeonPlayRoutine(std::string dungeonName);
   void GetDungeonReward(const std::string& dungeonName, DungeonDifficulty dungeonDifficulty);
   void QuestDungeonClear();
+
+  // The hero's collider, as the gates and townspeople tell it: tagged
+  // "Player", on an object with the Player component.
+  static bool IsHeroCollider(const engine::Collider2D* other);
 
   // The map id this build reads once, at its third step (-1 before).
   int buildMapId() const { return buildMapId_; }

@@ -10,7 +10,14 @@
 #include "ui/audio_manager.h"
 #include "ui/widgets/placement.h"
 #include "ui/widgets/window_frame.h"
+#include "ui/hud/hud.h"
+#include "ui/hud/ui_manager.h"
+#include "ui/quick_slot_ui.h"
 #include "world/game_manager.h"
+#include "world/main_scene.h"
+#include "world/map/background_data.h"
+#include "world/map/hero_stand_in.h"
+#include "world/vfx/vfx_templates.h"
 #include "world/start_scene.h"
 
 using namespace engine;
@@ -38,6 +45,8 @@ void AddAudio(Transform* parent = nullptr) {
   audio->bgmClips = AudioManager::LoadBgmClips();
   audio->sfxClips = AudioManager::LoadSfxClips();
 }
+
+}  // namespace
 
 void BuildStartScene() {
   auto& w = World::Current();
@@ -90,6 +99,8 @@ void BuildStartScene() {
   widgets::CreateHolders(root, {"PopupHolder", "ToastHolder"});
 }
 
+namespace {
+
 void BuildCharacterSlotScene() {
   auto& w = World::Current();
   w.CreateGameObject("Main Camera")->AddComponent<Camera>();
@@ -102,20 +113,39 @@ void BuildCharacterSlotScene() {
     RectOf(go)->Stretch();
     *field = go;
   }
+  // No slot behaviour is built yet; the screen at least leads back into the game.
+  Button* back = PlacedButton(canvas->transform(), "BackToGame", "BackToGame", {{0.5f, 0.5f}, {0, 0}, {160, 32}});
+  back->onClick.Connect(slot, [slot] { slot->ClickBackToGame(); });
 }
 
 void BuildMainScene() {
   auto& w = World::Current();
   w.CreateGameObject("GameManager")->AddComponent<GameManager>();
   AddAudio();
-  w.CreateGameObject("Main Camera")->AddComponent<Camera>();
+  GameObject* camObj = w.CreateGameObject("Main Camera");
+  camObj->SetTag("MainCamera");
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->followDamping = 0.15f;
+  GameObject* grid = w.CreateGameObject("Grid");
   Canvas* canvas = CreateCanvas("Canvas");
-  widgets::CreateHolders(canvas->transform(), {"PanelHolder", "DialogHolder", "PopupHolder", "ToastHolder"});
+  Hud hud = BuildHud(canvas->transform());
+
+  auto* scene = w.CreateGameObject("MainScene")->AddComponent<MainScene>();
+  scene->followCam = cam;
+  scene->grid = grid;
+  scene->loading = hud.manager->loading;
+  hud.actionButton->onClick.Connect(scene, [scene] { scene->ClickActionButton(); });
+  // The quick-slot bar stands in its place on the HUD once its template exists.
+  if (w.HasTemplate(QuickSlotUI::kTemplate))
+    if (GameObject* bar = w.Instantiate(QuickSlotUI::kTemplate, hud.quickSlot)) scene->quickSlot = bar->GetComponent<QuickSlotUI>();
 }
 
 }  // namespace
 
 void RegisterWorldScenes(World& world) {
+  RegisterBackgroundTemplates(world);
+  RegisterHeroStandIn(world);
+  RegisterVfxTemplates(world);
   world.RegisterScene(kStartSceneName, BuildStartScene);
   world.RegisterScene("CharacterSlot", BuildCharacterSlotScene);
   world.RegisterScene("Main", BuildMainScene);

@@ -203,6 +203,12 @@ engine::Routine StartScene::GuestLogin() {
 
 CharacterSlotScene* CharacterSlotScene::instance() { return engine::FindInstance(m_instance); }
 
+void CharacterSlotScene::ClickBackToGame() {
+  AudioManager::Play(SFX::Select);
+  if (DatabaseManager* db = DatabaseManager::instance()) db->FlushUserData();
+  engine::SceneManager::LoadScene("Main");
+}
+
 void CharacterSlotScene::Start() {
   m_instance = this;
   SetActive(characterSelectUI, true);

@@ -66,4 +66,6 @@ class CharacterSlotScene : public engine::Component {
   engine::Ref<engine::GameObject> loadingUI;
 
   void Start() override;
+  // The screen's way back: writes pending changes, then loads scene "Main".
+  void ClickBackToGame();
 };

@@ -87,7 +87,9 @@ class ParticleSystem : public Component {
 
   std::vector<Particle> particles_;
   std::vector<Ref<GameObject>> views_;
-  std::mt19937 rng_;
+  // A small generator: effects are made by the hundred in one frame, and a
+  // Mersenne Twister's 5 KB state and seeding cost more than the effect.
+  std::minstd_rand rng_;
   float time_ = 0;
   float emitDebt_ = 0;
   bool playing_ = false;

@@ -50,7 +50,7 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Text> dungeonTimerText;
   engine::Ref<engine::GameObject> missionInfo;
   engine::Ref<engine::Text> missionTarget;
-  engine::Ref<engine::Text> missionMap;  // bound to a string-table entry
+  engine::Ref<engine::Text> missionMap;         // bound to a string-table entry
   engine::Ref<engine::GameObject> panelHolder;  // "PanelHolder", found at creation
   engine::Ref<engine::GameObject> loading;
 

@@ -2,26 +2,54 @@
 
 #include "data/database_manager.h"
 #include "engine/log.h"
+#include "engine/physics/collider2d.h"
 #include "engine/ui/ui.h"
+#include "ui/hud/ui_manager.h"
 #include "ui/widgets/window_frame.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
 
-namespace {
-
-struct GateSide {
-  std::string MapEntity::*column;
-  PlayerSpawnType arrival;
-};
-
-GateSide SideOf(GateDirection d) {
+const std::string& GateColumn(const MapEntity& row, GateDirection d) {
   switch (d) {
-    case GateDirection::West: return {&MapEntity::GateWest, PlayerSpawnType::EastGate};
-    case GateDirection::East: return {&MapEntity::GateEast, PlayerSpawnType::WestGate};
-    case GateDirection::North: return {&MapEntity::GateNorth, PlayerSpawnType::SouthGate};
+    case GateDirection::West: return row.GateWest;
+    case GateDirection::East: return row.GateEast;
+    case GateDirection::North: return row.GateNorth;
     case GateDirection::South: break;
   }
-  return {&MapEntity::GateSouth, PlayerSpawnType::NorthGate};
+  return row.GateSouth;
+}
+
+engine::Vec2 ArrivalOffset(GateDirection d) {
+  switch (d) {
+    case GateDirection::West: return {1.5f, 0};
+    case GateDirection::East: return {-1.5f, 0};
+    case GateDirection::North: return {0, -2};
+    case GateDirection::South: break;
+  }
+  return {0, 1};
+}
+
+PlayerSpawnType ArrivalByGate(GateDirection d) {
+  switch (d) {
+    case GateDirection::West: return PlayerSpawnType::WestGate;
+    case GateDirection::East: return PlayerSpawnType::EastGate;
+    case GateDirection::North: return PlayerSpawnType::NorthGate;
+    case GateDirection::South: break;
+  }
+  return PlayerSpawnType::SouthGate;
+}
+
+namespace {
+
+// Passing a gate leads to the opposite gate of the next map.
+GateDirection Opposite(GateDirection d) {
+  switch (d) {
+    case GateDirection::West: return GateDirection::East;
+    case GateDirection::East: return GateDirection::West;
+    case GateDirection::North: return GateDirection::South;
+    case GateDirection::South: break;
+  }
+  return GateDirection::North;
 }
 
 }  // namespace
@@ -32,6 +60,8 @@ void Gate::Start() {
 
 void Gate::InitGate(bool active, const std::string& mapName) {
   gameObject()->SetActive(active);
+  // The button follows the gate's state from the next frame on; a shut gate's is hidden at once.
+  if (auto* b = gateButton.get()) b->gameObject()->SetActive(active);
   if (active && !mapName.empty()) widgets::SetLabelKey(stageName.get(), mapName);
 }
 
@@ -43,14 +73,13 @@ int Gate::GetTargetMap(int currentMap) {
     engine::Log::Error("Gate {}: the current map {} has no Maps row", EnumName(direction), currentMap);
     return -1;
   }
-  GateSide side = SideOf(direction);
-  const std::string& target = here->*side.column;
+  const std::string& target = GateColumn(*here, direction);
   const MapEntity* there = FindByStringId(db->Maps.Entities, target);
   if (!there) {
     engine::Log::Error("Gate {} of {}: no map \"{}\"", EnumName(direction), here->StringId, target);
     return -1;
   }
-  if (GameManager* gm = GameManager::instance()) gm->playerSpawnType = side.arrival;
+  if (GameManager* gm = GameManager::instance()) gm->playerSpawnType = ArrivalByGate(Opposite(direction));
   return there->Id;
 }
 
@@ -63,6 +92,16 @@ void Gate::ClickGate() {
   scene->ChangeCurrentMap(target, true);
 }
 
-// Least: the trigger area is filled in with the HUD's action button below.
-void Gate::OnTriggerEnter2D(engine::Collider2D*) {}
-void Gate::OnTriggerExit2D(engine::Collider2D*) {}
+void Gate::OnTriggerEnter2D(engine::Collider2D* other) {
+  if (!MainScene::IsHeroCollider(other)) return;
+  if (UIManager* ui = UIManager::instance()) ui->UpdateActionButton(ActionButtonType::Gate);
+  if (auto* marker = teleportImage.get()) marker->SetActive(true);
+  if (MainScene* scene = MainScene::instance()) scene->nearbyGate = this;
+}
+
+void Gate::OnTriggerExit2D(engine::Collider2D* other) {
+  if (!MainScene::IsHeroCollider(other)) return;
+  if (UIManager* ui = UIManager::instance()) ui->UpdateActionButton(ActionButtonType::None);
+  if (auto* marker = teleportImage.get()) marker->SetActive(false);
+  if (MainScene* scene = MainScene::instance()) scene->nearbyGate.reset();
+}

@@ -3,12 +3,23 @@
 
 #include "data/enums.h"
 #include "engine/game_object.h"
+#include "engine/math.h"
 
 namespace engine {
 class Button;
 class Collider2D;
 class Text;
 }  // namespace engine
+
+struct MapEntity;
+
+// The Maps column naming the neighbour behind a gate of direction d.
+const std::string& GateColumn(const MapEntity& row, GateDirection d);
+// Where a hero arriving by the gate of direction d stands, from the gate:
+// west +1.5, east -1.5 in x; north -2, south +1 in y.
+engine::Vec2 ArrivalOffset(GateDirection d);
+// The arrival that asks for the gate of direction d of the next map.
+PlayerSpawnType ArrivalByGate(GateDirection d);
 
 // A way to the neighbouring map on one side. Its button (and the action
 // button while the hero stands in it) travels through it.

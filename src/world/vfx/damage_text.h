@@ -24,7 +24,7 @@ class DamageText : public engine::Component {
   engine::Ref<engine::Text> txt;
 
   float fontSize = 4;           // the current size
-  float referenceFontSize = 4;  // the size drawn at scale 1
+  float referenceFontSize = 3;  // the size drawn at scale 1
 
   // Takes the style of its template (by the object's name).
   void Awake() override;
