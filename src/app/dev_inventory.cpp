@@ -136,9 +136,6 @@ class DevInventoryBench : public Component {
     }
 
     UIManager::instance()->ShowInventoryUI();
-    if (!FindObjectOfType<InventoryUI>())
-      Instantiate(std::string(UIManager::kPanelFolder) + InventoryUI::kTemplateName,
-                  GameObject::Find("PanelHolder")->transform());
     co_await NextFrame{};
     co_await NextFrame{};
     auto* panel = FindObjectOfType<InventoryUI>();
