@@ -57,6 +57,11 @@ bool HasItemSlot(int itemId) {
   return false;
 }
 
+int BagEntries() {
+  const DatabaseManager* db = DatabaseManager::instance();
+  return db ? static_cast<int>(db->userData.inventoryData.size()) : 0;
+}
+
 void SaveDeviceSlots() {
   if (DatabaseManager* db = DatabaseManager::instance()) db->SaveLocalData();
 }
@@ -86,8 +91,7 @@ void InventoryUI::OnEnable() {
 void InventoryUI::Start() {
   ItemManager* items = ItemManager::Instance();
   // Grants may have filled the bag past its capacity: every entry gets a tile.
-  const int bag = ItemManager::InventoryHandles().size();
-  AddTiles(std::max(items->GetInventoryMaxCount(ItemInvenType::Inventory), bag));
+  AddTiles(std::max(items->GetInventoryMaxCount(ItemInvenType::Inventory), BagEntries()));
 
   if (auto* strip = quickSlot.get())
     for (int i = 0; i < QuickSlotCount(); ++i) {
@@ -253,7 +257,7 @@ void InventoryUI::UpdateUI() {
 
   // 4. Entries over the maximum.
   if (auto* text = count.get()) {
-    const int entries = static_cast<int>(ItemManager::InventoryHandles().size());
+    const int entries = BagEntries();
     const int most = items->GetInventoryMaxCount(ItemInvenType::Inventory);
     text->text = fmt::format("{}/{}", entries, most);
     text->color = entries < most ? kWhite : kRed;
