@@ -1,6 +1,7 @@
 #include "app/dev_scenes.h"
 
 #include "app/dev_inventory.h"
+#include "app/dev_magic.h"
 
 #include <cmath>
 #include <string>
@@ -347,4 +348,5 @@ void RegisterDevScenes(World& world) {
   world.RegisterScene("Dev", BuildDevScene);
   RegisterDevPopupsScene(world);
   RegisterDevInventoryScenes(world);
+  RegisterDevMagicScene(world);
 }
