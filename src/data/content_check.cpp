@@ -446,6 +446,7 @@ class Checker {
 std::vector<std::string> CheckContent(const MasterTables& tables) {
   std::vector<std::string> problems = Checker(tables).Run();
   for (auto& line : CheckMagicContent(tables)) problems.push_back(std::move(line));
+  for (auto& line : CheckStory(tables)) problems.push_back(std::move(line));
   return problems;
 }
 
@@ -507,6 +508,8 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
   needNames("ItemName", tables.Friends.Entities, "Friends");
   needNames("LocalizationStringTable", tables.Maps.Entities, "Maps");
   needNames("LocalizationStringTable", tables.Quests.Entities, "Quests");
+  if (auto it = loaded.find("LocalizationStringTable"); it != loaded.end())
+    for (auto& p : CheckStoryTexts(tables, it->second)) problems.push_back(std::move(p));
   CheckItemScreenTexts(
       tables,
       [&](const std::string& table, const std::string& key) {

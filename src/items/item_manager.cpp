@@ -12,6 +12,7 @@
 #include "engine/random.h"
 #include "engine/singleton.h"
 #include "engine/world.h"
+#include "progression/quest_manager.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/popup_manager.h"
 #include "world/game_manager.h"
@@ -211,10 +212,10 @@ void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int br
     for (int i = 0; i < number; ++i) append(1);
   }
 
-  // A bag addition is followed, in this order, by the quest check
-  // (QuestManager::Instance, added with the quest book), the acquisition log
-  // and the weight buffs.
+  // A bag addition is followed, in this order, by the quest recount, the
+  // acquisition log and the weight buffs.
   if (slotType == ItemInvenType::Inventory) {
+    QuestManager::Instance()->CheckCollectItemQuest();
     if (UIManager* ui = UIManager::instance()) ui->CreateItemLog(itemId, number);
     if (MainScene* scene = MainScene::instance()) scene->HeavyBuff();
   }
@@ -250,7 +251,7 @@ void ItemManager::RemoveItem(int itemIndex, int number) {
     removed.worn = entry.EquipSlot >= 0;
     bag.erase(bag.begin() + itemIndex);
   }
-  // The quest book recounts here (QuestManager::CheckCollectItemQuest, added with it).
+  QuestManager::Instance()->CheckCollectItemQuest();
   SaveNow(db);
   if (MainScene::instance()) AfterRemoval(removed, true);
 }
@@ -293,8 +294,11 @@ void ItemManager::RemoveItemByItemId(int itemId, int number) {
     bag.erase(bag.begin() + last);
     tookWhole = true;
   }
-  if (!finished)
+  if (!finished) {
     Log::Warning("RemoveItemByItemId: {} units of item {} asked, {} more than the bag held", number, itemId, remaining);
+    // No finishing entry went through RemoveItem: recount here.
+    QuestManager::Instance()->CheckCollectItemQuest();
+  }
   AfterRemoval(removed, tookWhole);
   SaveNow(db);
 }
@@ -337,6 +341,8 @@ void ItemManager::MoveItemFromInventoryToWarehouse() {
     removed.broken |= moved.EquipSlot >= 0 && moved.BrokenLevel > 0;
     bag.erase(bag.begin() + p);
   }
+  // Stored quest items no longer count towards their delivery.
+  QuestManager::Instance()->CheckCollectItemQuest();
   // One write for the whole move: a file never holds an entry in both lists.
   SaveNow(db);
   invenToWarehouseItemList.clear();
@@ -660,7 +666,8 @@ bool ItemManager::ApplyItemEffect(int itemId) {
   } else if (type == "Package") {
     used = AddItemInPackage(key);
   }
-  // The quest book counts the use here (QuestManager::CheckUseItemQuest, added with it).
+  // Every use that went through counts, with an effect or without; a refused one does not.
+  if (used) QuestManager::Instance()->CheckUseItemQuest(itemId);
   return used;
 }
 
