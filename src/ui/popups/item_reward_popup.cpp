@@ -33,9 +33,10 @@ engine::GameObject* BuildItemRewardPopup(engine::Transform* parent) {
   auto* popup = f.root->AddComponent<ItemRewardPopup>();
   auto* w = f.window->transform();
   item_popups::Title(w, "ItemRewardPopup_Title");
+  // The closing button comes first: it is the window's first button.
+  item_popups::BottomButton(w, "CloseButton", "Confirm", 0, popup, &ItemRewardPopup::ClosePopup);
   popup->item = item_popups::Tile(w, "Item", {{0.5f, 1}, {0, -36}, {40, 40}});
   popup->itemNameText = item_popups::NameLabel(w, {{0.5f, 1}, {0, -86}, {220, 16}}, engine::TextAnchor::MiddleCenter);
-  item_popups::BottomButton(w, "CloseButton", "Confirm", 0, popup, &ItemRewardPopup::ClosePopup);
   return f.root;
 }
 
