@@ -7,6 +7,7 @@
 
 #include "data/record_json.h"
 #include "items/item_manager.h"
+#include "progression/quest_manager.h"
 #include "support/bag_world.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/popup_manager.h"
@@ -312,6 +313,28 @@ TEST_F(Bag, SplitAddStopsBelowTheStackAndTheNewStackIsAppended) {
   EXPECT_EQ(PopupTop(), nullptr);
   EXPECT_NE(w.SavedUserData().find("{\"Id\":3,\"Number\":2,"), std::string::npos);
   EXPECT_EQ(ui->tile(2)->numberText->text, "2");
+}
+
+TEST_F(Bag, SplitLeavesTheCollectQuestsCountAsItWas) {
+  QuestEntity quest;
+  quest.Id = 50, quest.StringId = "PotionRun", quest.MissionType = "CollectItem", quest.MissionValue = 10;
+  quest.MissionTarget = "SmallRedPotion";
+  w.db->Quests.Entities = {quest};
+  QuestDropEntity drop;
+  drop.Quest = "PotionRun", drop.DropItem = "SmallRedPotion";
+  w.db->QuestDrops.Entities = {drop};
+  w.db->userData.questData = {QuestData{50, 1, 5}};
+  QuestManager::Instance()->InitQuest();
+  w.Bag({ItemData{kPotion, 5}});
+  InventoryUI* ui = Open();
+  ui->ClickSlot(0);
+  ui->ClickSpliteItem();
+  auto* split = PopupTop()->GetComponent<ItemSplitPopup>();
+  split->ClickAddCount(2);
+  split->ClickSplit();
+  EXPECT_EQ(Numbers(), (std::vector<int>{3, 2}));
+  EXPECT_EQ(w.db->userData.questData[0].Value, 5);
+  EXPECT_NE(w.SavedUserData().find("{\"Id\":50,\"State\":1,\"Value\":5}"), std::string::npos);
 }
 
 TEST_F(Bag, SplitOnTheEtcTabListsTheNewStackAtOnce) {
