@@ -553,6 +553,13 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
   needNames("LocalizationStringTable", tables.Quests.Entities, "Quests");
   if (auto it = loaded.find("LocalizationStringTable"); it != loaded.end())
     for (auto& p : CheckStoryTexts(tables, it->second)) problems.push_back(std::move(p));
+  CheckItemScreenTexts(
+      tables,
+      [&](const std::string& table, const std::string& key) {
+        auto it = loaded.find(table);
+        return it == loaded.end() || it->second.HasKey(key);
+      },
+      problems);
   return problems;
 }
 

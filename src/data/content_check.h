@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ std::vector<std::string> CheckMagicContent(const MasterTables& tables);
 // magics and companions, and every key in every locale. One line per problem,
 // naming the table, key and locale.
 std::vector<std::string> CheckTexts(const MasterTables& tables, const std::string& stringsDir);
+
+// Whether string table `table` has a text for `key`.
+using HasText = std::function<bool(const std::string& table, const std::string& key)>;
+// The texts of the bag screens (item kinds, descriptions, rune-word effects,
+// captions), part of CheckTexts.
+void CheckItemScreenTexts(const MasterTables& tables, const HasText& has, std::vector<std::string>& problems);
 
 // Every sprite path that a table row names, checked against an assets folder
 // (item, magic and buff icons, shop pictures, shape-change and companion
