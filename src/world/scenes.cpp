@@ -14,6 +14,7 @@
 #include "ui/hud/ui_manager.h"
 #include "ui/quick_slot_ui.h"
 #include "world/buff/buff_templates.h"
+#include "world/companion/companion_templates.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
 #include "world/map/background_data.h"
@@ -149,6 +150,7 @@ void RegisterWorldScenes(World& world) {
   RegisterBackgroundTemplates(world);
   RegisterHeroStandIn(world);
   RegisterVfxTemplates(world);
+  RegisterCompanionTemplates(world);
   world.RegisterScene(kStartSceneName, BuildStartScene);
   world.RegisterScene("CharacterSlot", BuildCharacterSlotScene);
   world.RegisterScene("Main", BuildMainScene);
