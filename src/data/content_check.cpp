@@ -472,6 +472,7 @@ class Checker {
 std::vector<std::string> CheckContent(const MasterTables& tables) {
   std::vector<std::string> problems = Checker(tables).Run();
   for (auto& line : CheckMagicContent(tables)) problems.push_back(std::move(line));
+  for (auto& line : CheckCompanionContent(tables)) problems.push_back(std::move(line));
   for (auto& line : CheckStory(tables)) problems.push_back(std::move(line));
   return problems;
 }
