@@ -79,6 +79,7 @@ TEST_F(EnvironmentBuffs, EveryQualifyingCallGrantsAfresh) {
   ASSERT_NE(first, nullptr);
   tw.StepSeconds(5);
   EXPECT_LT(Record("HeavyStep1"), 60);
+  Carry(600, 1000);
   scene->HeavyBuff();
   BaseBuff* again = buffs->FindBuff("HeavyStep1");
   ASSERT_NE(again, nullptr);
