@@ -489,6 +489,7 @@ std::vector<std::string> CheckContent(const MasterTables& tables) {
   std::vector<std::string> problems = Checker(tables).Run();
   for (std::string& line : CheckMonsterContent(tables)) problems.push_back(std::move(line));
   for (auto& line : CheckMagicContent(tables)) problems.push_back(std::move(line));
+  for (auto& line : CheckCompanionContent(tables)) problems.push_back(std::move(line));
   for (auto& line : CheckStory(tables)) problems.push_back(std::move(line));
   return problems;
 }

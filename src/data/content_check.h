@@ -20,6 +20,10 @@ std::vector<std::string> CheckContent(const MasterTables& tables);
 // a shape or companion buff. Part of CheckContent.
 std::vector<std::string> CheckMagicContent(const MasterTables& tables);
 
+// What a summoned companion reads of its Friends row: a Characters row of its
+// attack type and its magic (Magic0). Part of CheckContent.
+std::vector<std::string> CheckCompanionContent(const MasterTables& tables);
+
 // The texts the tables need, checked against a string pack folder (locales.json
 // and tables/<Table>.json): every name key of items, monsters, maps, quests,
 // magics and companions, and every key in every locale. One line per problem,
