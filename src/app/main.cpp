@@ -7,6 +7,7 @@
 
 #include "app/dev_art_scenes.h"
 #include "app/dev_scenes.h"
+#include "app/dev_travel_scenes.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "data/content_check.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   engine::World world;
   RegisterGame(world);
   RegisterDevScenes(world);
+  RegisterDevTravelScenes(world);
   RegisterDevArtScenes(world);
   engine::RunOptions run;
   run.title = "Quillmoor";
