@@ -1,5 +1,7 @@
 #include "app/dev_scenes.h"
 
+#include "app/dev_magic.h"
+
 #include <cmath>
 #include <string>
 
@@ -344,4 +346,5 @@ void RegisterDevScenes(World& world) {
   world.RegisterScene("DevEffects", BuildDevEffects);
   world.RegisterScene("Dev", BuildDevScene);
   RegisterDevPopupsScene(world);
+  RegisterDevMagicScene(world);
 }

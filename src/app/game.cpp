@@ -13,6 +13,8 @@
 #include "progression/travel_panels.h"
 #include "ui/item_ui_templates.h"
 #include "ui/ui_templates.h"
+#include "world/buff/buff_templates.h"
+#include "world/magic/magic_templates.h"
 #include "world/main_scene.h"
 #include "world/map/background_data.h"
 #include "world/scenes.h"
@@ -25,16 +27,26 @@ void RegisterGame(engine::World& world) {
   RegisterItemTemplates(world);
   RegisterWorldScenes(world);
   RegisterTravelPanels(world);
+  RegisterBuffTemplates(world);
+  RegisterMagicTemplates(world);
 }
 
 int RunGameContentCheck(const std::string& tablesDir, std::ostream& report) {
   int rc = RunContentCheck(tablesDir, report);
   std::filesystem::path dir = std::filesystem::path(tablesDir).lexically_normal();
   if (dir.filename().empty()) dir = dir.parent_path();
-  const std::string backgrounds = (dir.parent_path() / "Backgrounds").string();
-  if (!std::filesystem::is_directory(backgrounds)) return rc;
   auto tables = std::make_unique<MasterTables>();
   if (!LoadMasterTables(dir.string(), *tables).empty()) return 1;  // reported above
+  // Every magic that makes an object has its template.
+  {
+    engine::World world;
+    RegisterGame(world);
+    const auto missing = CheckMagicTemplates(*tables, world);
+    for (const auto& line : missing) report << line << '\n';
+    if (!missing.empty()) rc = 1;
+  }
+  const std::string backgrounds = (dir.parent_path() / "Backgrounds").string();
+  if (!std::filesystem::is_directory(backgrounds)) return rc;
   auto problems = CheckBackgrounds(*tables, backgrounds, MainScene::kScenePlayerPos);
   for (const auto& line : problems) report << line << '\n';
   if (problems.empty()) {

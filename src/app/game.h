@@ -11,8 +11,9 @@ void RegisterGame(engine::World& world);
 // The scene the game starts in.
 std::string StartSceneName();
 
-// The content check of the tables (and their texts) in `tablesDir`, and of the
-// backgrounds beside it (`tablesDir`/../Backgrounds) when that folder exists.
+// The content check of the tables (and their texts) in `tablesDir`, of the
+// effect templates the game registers for its magics, and of the backgrounds
+// beside it (`tablesDir`/../Backgrounds) when that folder exists.
 // 0 for a sound pack, 1 otherwise; every problem goes to `report`.
 int RunGameContentCheck(const std::string& tablesDir, std::ostream& report);
 

@@ -443,7 +443,11 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> CheckContent(const MasterTables& tables) { return Checker(tables).Run(); }
+std::vector<std::string> CheckContent(const MasterTables& tables) {
+  std::vector<std::string> problems = Checker(tables).Run();
+  for (auto& line : CheckMagicContent(tables)) problems.push_back(std::move(line));
+  return problems;
+}
 
 std::vector<std::string> CheckTexts(const MasterTables& tables, const std::string& stringsDir) {
   using platform::l10n::StringTable;

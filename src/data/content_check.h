@@ -10,6 +10,11 @@
 // table, row and column: "Crafts row 2 column ResultItem: ...".
 std::vector<std::string> CheckContent(const MasterTables& tables);
 
+// The magic parameter tables: the times that run a routine or a countdown are
+// above 0 (a buff's negative duration means permanent), and no "Buff" magic is
+// a shape or companion buff. Part of CheckContent.
+std::vector<std::string> CheckMagicContent(const MasterTables& tables);
+
 // The texts the tables need, checked against a string pack folder (locales.json
 // and tables/<Table>.json): every name key of items, monsters, maps, quests,
 // magics and companions, and every key in every locale. One line per problem,

@@ -64,6 +64,7 @@ void AudioManager::PlayBGM(BGM bgm) {
 }
 
 void AudioManager::PlaySFX(SFX sfx) {
+  sfxRequested.Invoke(sfx);
   auto i = static_cast<size_t>(sfx);
   int n = static_cast<int>(sfxPlayers.size());
   if (i >= sfxClips.size() || !sfxClips[i] || n == 0) return;

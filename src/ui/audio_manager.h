@@ -3,6 +3,7 @@
 
 #include "data/enums.h"
 #include "engine/audio/audio.h"
+#include "engine/signal.h"
 #include "engine/ui/event_system.h"
 
 // Sound effects, each the index of its clip. The order is ours to fix (only the
@@ -30,6 +31,9 @@ class AudioManager : public engine::Component {
   int channels = 8;
   std::vector<engine::AudioSource*> sfxPlayers;
   int channelIndex = 0;
+  // Every effect asked for, before a channel is looked for (a busy pool drops
+  // the sound, not the request).
+  engine::Signal<SFX> sfxRequested;
 
   void Awake() override;
   void OnDestroy() override;

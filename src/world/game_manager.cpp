@@ -15,6 +15,7 @@
 #include "platform/device.h"
 #include "platform/reachability.h"
 #include "ui/hud/ui_manager.h"
+#include "world/collection_fusion.h"
 
 engine::Ref<GameManager> GameManager::m_instance;
 
@@ -43,13 +44,6 @@ bool CanAdd(int purse, int value, const char* negativeText, const char* overflow
   return true;
 }
 
-template <class Record>
-Record* FindRecord(std::vector<Record>& records, int id) {
-  for (auto& r : records)
-    if (r.Id == id) return &r;
-  return nullptr;
-}
-
 template <class Row>
 int RandomIdOfTier(const std::vector<Row>& rows, Tier tier, const char* table) {
   auto found = FindAll(rows, [&](const Row& r) { return r.Tier == EnumName(tier); });
@@ -60,45 +54,12 @@ int RandomIdOfTier(const std::vector<Row>& rows, Tier tier, const char* table) {
   return found[engine::Random::Range(0, static_cast<int>(found.size()))]->Id;
 }
 
-// Shared by both collections: N copies of one entry become one book of the
-// entry's tier, or of the next tier on a one-in-ten draw.
-template <class Row, class Record>
-int Fuse(DatabaseManager& db, const std::vector<Row>& rows, std::vector<Record>& records, int id,
-         ConstantName countName, const char* bookType) {
-  const Row* row = FindById(rows, id);
-  Record* record = FindRecord(records, id);
-  const int count = db.GetConstant(countName);
-  if (!record || record->Number < count) return -1;
-  if (count < 1) {
-    // Without a cost every fusion would hand out a free book.
-    engine::Log::Error("{} is {}: fusion refused", EnumName(countName), count);
-    return -1;
-  }
-  if (!row) {
-    engine::Log::Error("Fusion of {}: no table row with that Id", id);
-    return -1;
-  }
-  const auto rowTier = ParseEnum<Tier>(row->Tier);
-  if (!rowTier) {
-    engine::Log::Error("Fusion of {}: tier \"{}\" is no tier", id, row->Tier);
-    return -1;
-  }
-
-  const bool success = engine::Random::Range(0, 100) < 10;
-  const int bookTierValue = static_cast<int>(*rowTier) + (success ? 1 : 0);
-  const std::string_view bookTier = EnumName(static_cast<Tier>(bookTierValue));  // "" past the top tier
-  std::vector<const ItemEntity*> books;
-  if (!bookTier.empty())
-    books = FindAll(db.Items.Entities, [&](const ItemEntity& i) { return i.Tier == bookTier && i.Type == bookType; });
-  if (books.empty()) return -1;
-
-  record->Number -= count;
-  const int bookId = books[engine::Random::Range(0, static_cast<int>(books.size()))]->Id;
-  engine::Log::Info("Fusion {}: {} {} -> {} book {}", success ? "success" : "failure", bookType, row->Tier,
-                    bookTier, bookId);
-  // This write also stores the reduced count.
-  ItemManager::Instance()->AddItem(bookId, 1, 0, -1, 0, -1, 0, ItemInvenType::Inventory, false);
-  return bookId;
+// The log line of the shape and companion fusions.
+std::function<void(const FusionOutcome&)> FusionLog(const char* bookType) {
+  return [bookType](const FusionOutcome& o) {
+    engine::Log::Info("Fusion {}: {} {} -> {} book {}", o.success ? "success" : "failure", bookType, o.entryTier,
+                      o.bookTier, o.bookId);
+  };
 }
 
 }  // namespace
@@ -166,7 +127,7 @@ void GameManager::SubtractGem(int value) {
 void GameManager::GetShapeChange(int shapeId) {
   DatabaseManager* db = DataManagerFor("GetShapeChange");
   if (!db) return;
-  if (ShapeChangeData* record = FindRecord(db->userData.shapeChangeData, shapeId)) {
+  if (ShapeChangeData* record = FindCollectionRecord(db->userData.shapeChangeData, shapeId)) {
     engine::SaturatingIncrement(record->Number);
   } else {
     db->userData.shapeChangeData.push_back(ShapeChangeData{shapeId, 0});
@@ -177,7 +138,7 @@ void GameManager::GetShapeChange(int shapeId) {
 void GameManager::GetFriend(int friendId) {
   DatabaseManager* db = DataManagerFor("GetFriend");
   if (!db) return;
-  if (FriendData* record = FindRecord(db->userData.friendData, friendId)) {
+  if (FriendData* record = FindCollectionRecord(db->userData.friendData, friendId)) {
     engine::SaturatingIncrement(record->Number);
   } else {
     db->userData.friendData.push_back(FriendData(friendId, 0, -1));
@@ -188,15 +149,15 @@ void GameManager::GetFriend(int friendId) {
 int GameManager::FusionShape(int shapeId) {
   DatabaseManager* db = DataManagerFor("FusionShape");
   if (!db) return -1;
-  return Fuse(*db, db->ShapeChanges.Entities, db->userData.shapeChangeData, shapeId, ConstantName::FusionShapeCount,
-              "ShapeChangeBook");
+  return FuseCollection(*db, db->ShapeChanges.Entities, db->userData.shapeChangeData, shapeId,
+                        ConstantName::FusionShapeCount, "ShapeChangeBook", FusionLog("ShapeChangeBook"));
 }
 
 int GameManager::FusionFriend(int friendId) {
   DatabaseManager* db = DataManagerFor("FusionFriend");
   if (!db) return -1;
-  return Fuse(*db, db->Friends.Entities, db->userData.friendData, friendId, ConstantName::FusionFriendCount,
-              "FriendBook");
+  return FuseCollection(*db, db->Friends.Entities, db->userData.friendData, friendId,
+                        ConstantName::FusionFriendCount, "FriendBook", FusionLog("FriendBook"));
 }
 
 int GameManager::GetRandomShapeChangeId(Tier tier) {

@@ -13,6 +13,7 @@
 #include "ui/hud/hud.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/quick_slot_ui.h"
+#include "world/buff/buff_templates.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
 #include "world/map/background_data.h"
@@ -129,6 +130,8 @@ void BuildMainScene() {
   GameObject* grid = w.CreateGameObject("Grid");
   Canvas* canvas = CreateCanvas("Canvas");
   Hud hud = BuildHud(canvas->transform());
+  // The buff bar: a row under the status block, on the HUD (panels cover it).
+  BuildBuffBar(hud.manager->transform());
 
   auto* scene = w.CreateGameObject("MainScene")->AddComponent<MainScene>();
   scene->followCam = cam;

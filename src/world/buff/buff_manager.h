@@ -24,3 +24,7 @@ class BuffManager : public engine::Component {
   // (negative: permanent). A refused buff leaves no trace.
   void CreateBuff(int id, const std::string& type, float duration, engine::SpritePtr icon);
 };
+
+// A buff's remaining time as the device save holds it: whole seconds, rounded
+// down (a permanent buff keeps its negative value), held to the int range.
+int WholeSeconds(float seconds);

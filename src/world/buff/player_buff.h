@@ -53,5 +53,8 @@ class PlayerBuff : public engine::Component {
   BaseBuff* FindBuff(std::string_view type) const;
 
  private:
+  void TakeHero();
+  void ShapeHero(int shapeId);
+  void ApplyToHero();
   static engine::Ref<PlayerBuff> m_instance;
 };

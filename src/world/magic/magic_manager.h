@@ -4,12 +4,21 @@
 
 #include "data/enums.h"
 #include "data/save_records.h"
+#include "data/tables.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/render/sprite.h"
 #include "engine/routine.h"
 
 class LivingEntity;
+
+// The companion's part in a multi-attack: one arrow at its own target per
+// call. A bow companion (tagged "Player") implements it.
+class IMultiShot {
+ public:
+  virtual ~IMultiShot() = default;
+  virtual void MultiShot() = 0;
+};
 
 // Turns a magic id into its effect for any actor, gives magic icons, keeps the
 // magic collection, fuses spare copies into books and rolls weapon procs.
@@ -67,5 +76,6 @@ class MagicManager : public engine::Component {
   void GearMagicActivation(LivingEntity* caster, const ItemData& weapon, LivingEntity* target);
 
  private:
+  void Heal(LivingEntity& caster, const MagicHealEntity& p, int bonus);
   static engine::Ref<MagicManager> instance;
 };
