@@ -6,10 +6,11 @@
 #include "data/content_check.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "items/item_templates.h"
 #include "platform/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/settings.h"
-#include "items/item_templates.h"
+#include "progression/progression_templates.h"
 #include "progression/travel_panels.h"
 #include "ui/item_ui_templates.h"
 #include "ui/ui_templates.h"
@@ -26,6 +27,7 @@ void RegisterGame(engine::World& world) {
   RegisterItemUiTemplates(world);
   RegisterItemTemplates(world);
   RegisterWorldScenes(world);
+  RegisterProgressionTemplates(world);
   RegisterTravelPanels(world);
   RegisterBuffTemplates(world);
   RegisterMagicTemplates(world);

@@ -7,6 +7,7 @@
 
 #include "app/dev_art_scenes.h"
 #include "app/dev_scenes.h"
+#include "app/dev_story_scenes.h"
 #include "app/dev_travel_scenes.h"
 #include "app/game.h"
 #include "app/options.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   RegisterGame(world);
   RegisterDevScenes(world);
   RegisterDevTravelScenes(world);
+  RegisterDevStoryScenes(world);
   RegisterDevArtScenes(world);
   engine::RunOptions run;
   run.title = "Quillmoor";

@@ -76,6 +76,7 @@ class Checker {
     CheckShops();
     CheckQuests();
     CheckRuneWords();
+    CheckBoxes();
     return std::move(problems_);
   }
 
@@ -435,6 +436,31 @@ class Checker {
     Columns("RuneWords", rows, {"RuneWordEffectType"}, kEffects, Need::Required);
   }
 
+  // A box draws a tier by per-mille weights, then an item of its Type in that
+  // tier: the weights must cover every draw and every tier that can come up
+  // must have an item.
+  void CheckBoxes() {
+    const auto& boxes = t_.ItemBoxes.Entities;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const auto& box = boxes[i];
+      const std::pair<const char*, int> weights[] = {{"Normal", box.Normal},
+                                                     {"Uncommon", box.Uncommon},
+                                                     {"Rare", box.Rare},
+                                                     {"Epic", box.Epic},
+                                                     {"Legendary", box.Legendary}};
+      long long sum = 0;
+      for (const auto& [tier, weight] : weights) {
+        sum += weight;
+        if (weight < 0) Problem("ItemBoxes", i, tier, "a weight cannot be negative, found " + std::to_string(weight));
+        auto drawable = [&](const ItemEntity& item) { return item.Type == box.Type && item.Tier == tier; };
+        if (weight > 0 && !FindFirst(t_.Items.Entities, drawable))
+          Problem("ItemBoxes", i, tier, "no item of Type " + Quoted(box.Type) + " and Tier " + Quoted(tier) + " to draw");
+      }
+      if (sum != 1000)
+        Problem("ItemBoxes", i, "Normal", "the five weights add up to " + std::to_string(sum) + ", not 1000");
+    }
+  }
+
   const MasterTables& t_;
   std::vector<std::string> problems_;
   KeySet items_, monsters_, maps_, quests_, magics_, shapes_, friends_, runeWords_, dungeons_, itemTypes_;
@@ -447,6 +473,7 @@ std::vector<std::string> CheckContent(const MasterTables& tables) {
   std::vector<std::string> problems = Checker(tables).Run();
   for (auto& line : CheckMagicContent(tables)) problems.push_back(std::move(line));
   for (auto& line : CheckTravelContent(tables)) problems.push_back(std::move(line));
+  for (auto& line : CheckStory(tables)) problems.push_back(std::move(line));
   return problems;
 }
 
@@ -517,6 +544,8 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
         problems.push_back("Maps row " + std::to_string(i) + " column Area: no text " + maps[i].Area +
                            " in string table LocalizationStringTable");
   }
+  if (auto it = loaded.find("LocalizationStringTable"); it != loaded.end())
+    for (auto& p : CheckStoryTexts(tables, it->second)) problems.push_back(std::move(p));
   return problems;
 }
 

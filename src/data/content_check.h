@@ -5,6 +5,10 @@
 
 #include "data/tables.h"
 
+namespace platform::l10n {
+class StringTable;
+}  // namespace platform::l10n
+
 // Every cross-reference, fixed key, constant and enumeration text the game's
 // rules rely on, checked on loaded tables. One line per problem, each naming
 // table, row and column: "Crafts row 2 column ResultItem: ...".
@@ -31,6 +35,15 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
 // pictures), and the icons the rules load by a fixed path. One line per path
 // that does not load, naming table, row and column.
 std::vector<std::string> CheckSprites(const MasterTables& tables, const std::string& assetsDir);
+
+// The story's own rules: every Dialog quest is completed by some "Dialog"
+// trigger action aimed at its target; no quest is of a type nothing completes;
+// no counting quest has a goal of 0; a "Dialog" action names its dialog.
+std::vector<std::string> CheckStory(const MasterTables& tables);
+// The story's texts in the general string table: every dialog key, the
+// "_Completable" text of each quest that changes its description, the
+// quest-accepted header, each townsperson's name. (Called by CheckTexts.)
+std::vector<std::string> CheckStoryTexts(const MasterTables& tables, const platform::l10n::StringTable& texts);
 
 // Loads every table from `dir` and checks it; when a "strings" folder stands
 // beside `dir` (as assets/strings beside assets/tables), its texts too, and

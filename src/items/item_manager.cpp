@@ -12,9 +12,15 @@
 #include "engine/random.h"
 #include "engine/singleton.h"
 #include "engine/world.h"
+#include "progression/quest_manager.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/popup_manager.h"
+#include "world/actors/player.h"
+#include "world/buff/base_buff.h"
+#include "world/buff/buff_manager.h"
+#include "world/buff/player_buff.h"
 #include "world/game_manager.h"
+#include "world/magic/magic_manager.h"
 #include "world/main_scene.h"
 #include "world/vfx/vfx_manager.h"
 
@@ -68,6 +74,13 @@ void WeaponBreakBuff() {
 
 void HeavyBuff() {
   if (MainScene* scene = MainScene::instance()) scene->HeavyBuff();
+}
+
+// The hero of the running map, or null.
+Player* Hero() {
+  MainScene* scene = MainScene::instance();
+  Player* player = scene ? scene->player.get() : nullptr;
+  return engine::IsAlive(player) ? player : nullptr;
 }
 
 }  // namespace
@@ -150,18 +163,18 @@ void ItemManager::AddItem(int itemId, int number, int enchant, int equipSlot, in
   Add(itemId, number, enchant, equipSlot, broken, rune, runeUpgrade, slotType, deferSave ? Write::Queued : Write::Now);
 }
 
-void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
+bool ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
                       ItemInvenType slotType, Write write) {
   DatabaseManager* db = DataManagerFor("AddItem");
-  if (!db) return;
+  if (!db) return false;
   const ItemEntity* row = FindById(db->Items.Entities, itemId);
-  if (!row) return;
+  if (!row) return false;
   // Grants come from tables, shops and (later) mailbox posts with server
   // values: a count below 1 would take units away, and a huge one would fill
   // memory with entries.
   if (number < 1) {
-    engine::Log::Error("AddItem refused: {} units of item {}", number, itemId);
-    return;
+    Log::Error("AddItem refused: {} units of item {}", number, itemId);
+    return false;
   }
 
   auto& list = slotType == ItemInvenType::Inventory ? db->userData.inventoryData : db->userData.warehouseData;
@@ -173,7 +186,7 @@ void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int br
     const std::int64_t max = row->OverlapMaxNumber;
     if (max < 1) {
       Log::Error("Item {} is stackable with a stack size of {}", row->StringId, max);
-      return;
+      return false;
     }
     ItemData* last = nullptr;
     for (auto it = list.rbegin(); it != list.rend(); ++it)
@@ -193,8 +206,8 @@ void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int br
     }
     const std::int64_t entries = toppedUp ? 0 : rest / max + (rest % max > 0 ? 1 : 0);
     if (entries > MaxEntriesPerGrant) {
-      engine::Log::Error("AddItem refused: {} units of item {} would make {} entries", number, itemId, entries);
-      return;
+      Log::Error("AddItem refused: {} units of item {} would make {} entries", number, itemId, entries);
+      return false;
     }
     if (toppedUp) {
       last->Number += number;
@@ -205,29 +218,30 @@ void ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int br
     }
   } else {
     if (number > MaxEntriesPerGrant) {
-      engine::Log::Error("AddItem refused: {} units of item {} would make {} entries", number, itemId, number);
-      return;
+      Log::Error("AddItem refused: {} units of item {} would make {} entries", number, itemId, number);
+      return false;
     }
     for (int i = 0; i < number; ++i) append(1);
   }
 
-  // A bag addition is followed, in this order, by the quest check
-  // (QuestManager::Instance, added with the quest book), the acquisition log
-  // and the weight buffs.
+  // A bag addition is followed, in this order, by the quest recount, the
+  // acquisition log and the weight buffs.
   if (slotType == ItemInvenType::Inventory) {
+    QuestManager::Instance()->CheckCollectItemQuest();
     if (UIManager* ui = UIManager::instance()) ui->CreateItemLog(itemId, number);
     if (MainScene* scene = MainScene::instance()) scene->HeavyBuff();
   }
-  if (write != Write::None && !db->CommitUserData(write == Write::Queued ? SaveMode::Queued : SaveMode::Now)) return;
+  // Added either way: a failed write leaves the record marked for the next flush.
+  if (write != Write::None) (void)db->CommitUserData(write == Write::Queued ? SaveMode::Queued : SaveMode::Now);
+  return true;
 }
 
 void ItemManager::AfterRemoval(const Removed& removed, bool heavyBuff) {
   if (heavyBuff) HeavyBuff();
   if (removed.broken) WeaponBreakBuff();
   // A worn piece that left the bag must not keep its stats on the hero.
-  if (removed.worn) {
-    // Filled in with the hero: MainScene::player->ResetMyStat().
-  }
+  if (!removed.worn) return;
+  if (Player* player = Hero()) player->ResetMyStat();
 }
 
 void ItemManager::RemoveItem(int itemIndex, int number) {
@@ -243,14 +257,16 @@ void ItemManager::RemoveItem(int itemIndex, int number) {
     return;
   }
   ItemData& entry = bag[itemIndex];
-  entry.Number -= number;
+  const std::int64_t left = static_cast<std::int64_t>(entry.Number) - number;
   Removed removed;
   removed.broken = entry.BrokenLevel > 0;
-  if (entry.Number <= 0) {
+  if (left <= 0) {
     removed.worn = entry.EquipSlot >= 0;
     bag.erase(bag.begin() + itemIndex);
+  } else {
+    entry.Number = static_cast<int>(left);
   }
-  // The quest book recounts here (QuestManager::CheckCollectItemQuest, added with it).
+  QuestManager::Instance()->CheckCollectItemQuest();
   SaveNow(db);
   if (MainScene::instance()) AfterRemoval(removed, true);
 }
@@ -293,8 +309,11 @@ void ItemManager::RemoveItemByItemId(int itemId, int number) {
     bag.erase(bag.begin() + last);
     tookWhole = true;
   }
-  if (!finished)
+  if (!finished) {
     Log::Warning("RemoveItemByItemId: {} units of item {} asked, {} more than the bag held", number, itemId, remaining);
+    // No finishing entry went through RemoveItem: recount here.
+    QuestManager::Instance()->CheckCollectItemQuest();
+  }
   AfterRemoval(removed, tookWhole);
   SaveNow(db);
 }
@@ -311,8 +330,11 @@ void ItemManager::RemoveItemInWarehouse(int itemIndex, int number) {
     Log::Error("RemoveItemInWarehouse: the warehouse has no entry {} (it holds {})", itemIndex, warehouse.size());
     return;
   }
-  warehouse[itemIndex].Number -= number;
-  if (warehouse[itemIndex].Number <= 0) warehouse.erase(warehouse.begin() + itemIndex);
+  const std::int64_t left = static_cast<std::int64_t>(warehouse[itemIndex].Number) - number;
+  if (left <= 0)
+    warehouse.erase(warehouse.begin() + itemIndex);
+  else
+    warehouse[itemIndex].Number = static_cast<int>(left);
   SaveNow(db);
 }
 
@@ -331,12 +353,17 @@ void ItemManager::MoveItemFromInventoryToWarehouse() {
   Removed removed;
   for (int p : DescendingPositions(std::move(positions))) {
     const ItemData moved = bag[p];
-    Add(moved.Id, moved.Number, moved.Enchant, -1, moved.BrokenLevel, moved.Rune, moved.RuneUpgrade,
-        ItemInvenType::Warehouse, Write::None);
+    if (!Add(moved.Id, moved.Number, moved.Enchant, -1, moved.BrokenLevel, moved.Rune, moved.RuneUpgrade,
+             ItemInvenType::Warehouse, Write::None)) {
+      Log::Error("Item {} x{} could not be stored; it stays in the bag", moved.Id, moved.Number);
+      continue;
+    }
     removed.worn |= moved.EquipSlot >= 0;
     removed.broken |= moved.EquipSlot >= 0 && moved.BrokenLevel > 0;
     bag.erase(bag.begin() + p);
   }
+  // Stored quest items no longer count towards their delivery.
+  QuestManager::Instance()->CheckCollectItemQuest();
   // One write for the whole move: a file never holds an entry in both lists.
   SaveNow(db);
   invenToWarehouseItemList.clear();
@@ -356,8 +383,11 @@ void ItemManager::MoveItemFromWarehouseToInventory() {
   }
   for (int p : DescendingPositions(std::move(positions))) {
     const ItemData moved = warehouse[p];
-    Add(moved.Id, moved.Number, moved.Enchant, -1, moved.BrokenLevel, moved.Rune, moved.RuneUpgrade,
-        ItemInvenType::Inventory, Write::None);
+    if (!Add(moved.Id, moved.Number, moved.Enchant, -1, moved.BrokenLevel, moved.Rune, moved.RuneUpgrade,
+             ItemInvenType::Inventory, Write::None)) {
+      Log::Error("Item {} x{} could not be taken out; it stays in the warehouse", moved.Id, moved.Number);
+      continue;
+    }
     warehouse.erase(warehouse.begin() + p);
   }
   SaveNow(db);
@@ -385,8 +415,8 @@ float ItemManager::CalcTotalWeight() {
 
 bool ItemManager::ItemWeightAvailable(ItemInvenType invenType) {
   if (invenType == ItemInvenType::Warehouse) return true;
-  // Filled in with the hero: CalcTotalWeight() < MainScene::player->carableWeight.
-  return false;
+  const Player* player = Hero();
+  return player && CalcTotalWeight() < static_cast<float>(player->carableWeight);
 }
 
 bool ItemManager::ItemSlotAvailable(ItemInvenType invenType) {
@@ -593,9 +623,44 @@ void ItemManager::UseItemAsInventory(ItemHandle entry) {
 }
 
 bool ItemManager::StartItemBuff(const std::string& buffName) {
-  // Filled in with the buff bar: the row's icon, the effect and BuffManager::CreateBuff.
-  Log::Info("No buff bar to start {}; nothing used", buffName);
-  return false;
+  // The bar makes the buff and the hero's buff list holds it: without either, nothing would start.
+  BuffManager* bar = BuffManager::instance.get();
+  if (!engine::IsAlive(bar) || !PlayerBuff::instance()) {
+    Log::Info("No buff bar or hero to start {}; nothing used", buffName);
+    return false;
+  }
+  DatabaseManager* db = DatabaseManager::instance();
+  const MagicBuffEntity* row = db ? FindByStringId(db->MagicBuffs.Entities, buffName) : nullptr;
+  if (!row) {
+    Log::Error("No MagicBuffs row {}; nothing used", buffName);
+    return false;
+  }
+  engine::SpritePtr icon = engine::Sprites::Load(kBuffIconFolder + row->Icon);
+  if (buffName == "ShapeChange")
+    VFXManager::Instance()->ShowShapeChangeEffect();
+  else
+    VFXManager::Instance()->ShowFriendEffect();
+  bar->CreateBuff(row->Id, row->StringId, static_cast<float>(row->Duration), icon);
+  return true;
+}
+
+bool ItemManager::DrinkPotion(bool health, int from, int to) {
+  Player* player = Hero();
+  if (!player) {
+    Log::Info("No hero to drink the potion; nothing used");
+    return false;
+  }
+  const engine::Vec3 at = player->transform()->position();
+  if (health)
+    VFXManager::Instance()->ShowPotionEffect(at, {});
+  else
+    VFXManager::Instance()->ShowManaPotionEffect(at, {});
+  const int amount = engine::Random::Range(from, to);
+  if (health)
+    player->RestoreHealth(amount);
+  else
+    player->RestoreMana(amount);
+  return true;
 }
 
 bool ItemManager::ApplyItemEffect(int itemId) {
@@ -607,10 +672,14 @@ bool ItemManager::ApplyItemEffect(int itemId) {
   const std::string& key = row->StringId;
   bool used = true;
   if (type == "Potion" || type == "MagicStone" || type == "Scroll") {
-    if (key == "SmallRedPotion" || key == "MediumRedPotion" || key == "LargeRedPotion" || key == "SmallManaPotion") {
-      // Filled in with the hero: the potion effect and RestoreHealth / RestoreMana.
-      Log::Info("No hero to drink {}; nothing used", key);
-      used = false;
+    if (key == "SmallRedPotion") {
+      used = DrinkPotion(true, 10, 30);
+    } else if (key == "MediumRedPotion") {
+      used = DrinkPotion(true, 20, 45);
+    } else if (key == "LargeRedPotion") {
+      used = DrinkPotion(true, 35, 60);
+    } else if (key == "SmallManaPotion") {
+      used = DrinkPotion(false, 5, 15);
     } else if (key == "FriendSummonScroll") {
       used = StartItemBuff("Friend");
     } else if (key == "ShapeChangeScroll") {
@@ -631,36 +700,46 @@ bool ItemManager::ApplyItemEffect(int itemId) {
           break;
         }
     } else if (key == "Antidote") {
-      // Filled in with the buffs: the first active "Poison" buff ends.
-      used = false;
+      if (PlayerBuff* buffs = PlayerBuff::instance()) {
+        if (BaseBuff* poison = buffs->FindBuff("Poison")) poison->DeActivation();
+      } else {
+        used = false;
+      }
     }
-  } else if (type == "ShapeChangeBook" || type == "FriendBook" || type == "MagicBook") {
+  } else if (type == "ShapeChangeBook" || type == "FriendBook") {
     auto byBook = [&](const auto& r) { return r.Book == key; };
-    GameManager* game = GameManager::instance();
-    if (type == "ShapeChangeBook") {
-      const ShapeChangeEntity* shape = FindFirst(db->ShapeChanges.Entities, byBook);
-      if (!shape) Log::Error("Book {} grants no ShapeChanges row; nothing used", key);
-      if (!shape || !game) return false;
-      game->GetShapeChange(shape->Id);
-      PopupManager::Instance()->NotificationPopup(PopupMessage::GetShapeChange);
-    } else if (type == "FriendBook") {
-      const FriendEntity* pet = FindFirst(db->Friends.Entities, byBook);
-      if (!pet) Log::Error("Book {} grants no Friends row; nothing used", key);
-      if (!pet || !game) return false;
-      game->GetFriend(pet->Id);
-      PopupManager::Instance()->NotificationPopup(PopupMessage::GetFriend);
-    } else {
-      const MagicEntity* magic = FindFirst(db->Magics.Entities, byBook);
-      if (!magic) Log::Error("Book {} teaches no Magics row; nothing used", key);
-      // Filled in with the magic collection: MagicManager::Instance()->AddMagic.
+    const bool shape = type == "ShapeChangeBook";
+    const ShapeChangeEntity* shapeRow = shape ? FindFirst(db->ShapeChanges.Entities, byBook) : nullptr;
+    const FriendEntity* friendRow = shape ? nullptr : FindFirst(db->Friends.Entities, byBook);
+    if (!shapeRow && !friendRow) {
+      Log::Error("Book {} grants no {} row; nothing used", key, shape ? "ShapeChanges" : "Friends");
       return false;
     }
+    GameManager* game = GameManager::instance();
+    if (!game) {
+      Log::Info("No game manager to keep {}; nothing used", key);
+      return false;
+    }
+    if (shape)
+      game->GetShapeChange(shapeRow->Id);
+    else
+      game->GetFriend(friendRow->Id);
+    PopupManager::Instance()->NotificationPopup(shape ? PopupMessage::GetShapeChange : PopupMessage::GetFriend);
+  } else if (type == "MagicBook") {
+    const MagicEntity* magic = FindFirst(db->Magics.Entities, [&](const MagicEntity& r) { return r.Book == key; });
+    if (!magic) {
+      Log::Error("Book {} teaches no Magics row; nothing used", key);
+      return false;
+    }
+    MagicManager::Instance()->AddMagic(magic->Id);
+    PopupManager::Instance()->NotificationPopup(PopupMessage::GetMagic);
   } else if (type == "Box") {
     used = AddItemInBox(key);
   } else if (type == "Package") {
     used = AddItemInPackage(key);
   }
-  // The quest book counts the use here (QuestManager::CheckUseItemQuest, added with it).
+  // Every use that went through counts, with an effect or without; a refused one does not.
+  if (used) QuestManager::Instance()->CheckUseItemQuest(itemId);
   return used;
 }
 
@@ -754,10 +833,51 @@ bool ItemManager::AddItemInPackage(const std::string& package) {
 }
 
 void ItemManager::RuneWordEffect(LivingEntity* caster, int runeWordId, int runeWordUpgrade) {
-  // Filled in with the actors: the absorb chances, the effect and the restore.
+  DatabaseManager* db = DatabaseManager::instance();
+  if (!db || !engine::IsAlive(caster)) return;
+  const RuneWordEntity* row = FindById(db->RuneWords.Entities, runeWordId);
+  if (!row) {
+    // -1 is an unengraved weapon, asked about on every hit.
+    if (runeWordId != -1 && reportedMissingRunes_.insert(runeWordId).second)
+      Log::Error("Rune word {} has no RuneWords row", runeWordId);
+    return;
+  }
+  const bool health = row->RuneWordEffectType == "HPAbsorb";
+  if (!health && row->RuneWordEffectType != "MPAbsorb") return;
+  if (engine::Random::value() >= (health ? 0.3f : 0.2f)) return;
+  const int sum = ClampToInt(row->RuneWordEffectValue +
+                             static_cast<std::int64_t>(runeWordUpgrade) * row->RuneWordEffectUpgradeValue);
+  const int amount = engine::SaturatingAdd(1, engine::Random::Range(0, sum));
+  const engine::Vec3 at = caster->transform()->position();
+  if (health) {
+    VFXManager::Instance()->ShowPotionEffect(at, {});
+    caster->RestoreHealth(amount);
+  } else {
+    VFXManager::Instance()->ShowManaPotionEffect(at, {});
+    caster->RestoreMana(amount);
+  }
 }
 
 bool ItemManager::WeaponBreak(ItemHandle weapon) {
-  // Filled in below: the wear draw.
-  return false;
+  DatabaseManager* db = DataManagerFor("WeaponBreak");
+  if (!db) return false;
+  ItemData* entry = Find(ItemInvenType::Inventory, weapon);
+  const bool inBag = entry != nullptr;
+  for (FriendData& pet : db->userData.friendData) {
+    if (entry) break;
+    const int index = IndexOfEntry(pet.friendInventoryData, weapon);
+    if (index >= 0) entry = &pet.friendInventoryData[index];
+  }
+  if (!entry) {
+    Log::Info("WeaponBreak: the weapon is no longer worn by anyone");
+    return false;
+  }
+  const ItemEntity* row = RowOf(entry->Id);
+  if (!row || row->Unbreakable) return false;
+  if (engine::Random::value() > 0.05f || entry->BrokenLevel >= 10) return false;
+  ++entry->BrokenLevel;
+  if (inBag && entry->EquipSlot == static_cast<int>(EquipSlot::RightHand)) WeaponBreakBuff();
+  // Queued, so that the wear is kept even when no other change follows.
+  db->RequestSaveUserData();
+  return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/enums.h"
@@ -180,7 +182,6 @@ class ItemManager : public engine::Component {
   // of the game calls it yet.
   bool WeaponBreak(ItemHandle weapon);
 
-
  private:
   enum class Write { Now, Queued, None };
   struct Removed {
@@ -192,12 +193,16 @@ class ItemManager : public engine::Component {
 
   // The Items row of an id; a missing row is logged once per id.
   const ItemEntity* RowOf(int itemId);
-  void Add(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
+  // AddItem with the write chosen; false when nothing was added.
+  bool Add(int itemId, int number, int enchant, int equipSlot, int broken, int rune, int runeUpgrade,
            ItemInvenType slotType, Write write);
   // The follow-ups of a bag removal: weight buff, broken-weapon buff, stats.
   void AfterRemoval(const Removed& removed, bool heavyBuff);
   bool HasType(int itemId, std::initializer_list<std::string_view> types);
+  // "Friend" or "ShapeChange" started from a scroll; false when it could not be.
   bool StartItemBuff(const std::string& buffName);
+  // A draw from `from` up to, not including, `to` restored to the hero.
+  bool DrinkPotion(bool health, int from, int to);
 
-  std::set<int> reportedMissing_;
+  std::set<int> reportedMissing_, reportedMissingRunes_;
 };

@@ -6,10 +6,12 @@
 #include "engine/log.h"
 #include "engine/singleton.h"
 #include "engine/world.h"
+#include "items/inventory_ui.h"
 #include "items/item_manager.h"
 #include "progression/event_trigger_manager.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/popup_manager.h"
+#include "ui/quick_slot_ui.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
 
@@ -23,6 +25,14 @@ constexpr int kCompleted = 2;
 bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 
 void Remove(std::vector<int>& list, int id) { list.erase(std::remove(list.begin(), list.end(), id), list.end()); }
+
+// Writes a counter step or a completion at once. Unlike other steps these go
+// on when the write fails (the data manager reports it and the next flush
+// writes the change): a quest stopped half-way, counted to its goal but not
+// completed or completed without its story step, could never move on again.
+void CommitAndGoOn(DatabaseManager& db) {
+  if (!db.CommitUserData(SaveMode::Now)) engine::Log::Warning("Quest progress is kept for the next save");
+}
 
 void RefreshTracker() {
   if (UIManager* ui = UIManager::instance()) ui->UpdateQuestNavigationUI();
@@ -122,15 +132,24 @@ void QuestManager::CompleteQuest(int questId) {
   DatabaseManager* db = DatabaseManager::instance();
   const QuestEntity quest = *FindQuest(questId);
 
-  // Filled in once the item store can remove by item id: every carried unit of
-  // the quest's drop item goes here.
+  // A delivery takes every carried unit, also those beyond the goal.
+  if (const QuestDropEntity* drop = FindDropRow(quest)) {
+    if (const ItemEntity* item = FindByStringId(db->Items.Entities, drop->DropItem)) {
+      const int itemId = item->Id;
+      ItemManager* items = ItemManager::Instance();
+      if (const int carried = items->GetItemTotalCountInInventory(itemId); carried > 0)
+        items->RemoveItemByItemId(itemId, carried);
+    } else {
+      engine::Log::Error("Quest {}: no item \"{}\" to take back", quest.StringId, drop->DropItem);
+    }
+  }
 
   ReceiveQuestRewards(questId);
   Remove(inProgressQuest, questId);
   if (!Contains(completedQuest, questId)) completedQuest.push_back(questId);
   // Looked up again: the rewards may have grown the save's lists.
   if (QuestData* record = FindQuestData(questId)) record->State = kCompleted;
-  if (!db->CommitUserData(SaveMode::Now)) return;
+  CommitAndGoOn(*db);
   RefreshTracker();
   EventTriggerManager::Instance()->CheckEventTrigger(EventTriggerType::QuestComplete, quest.StringId);
 }
@@ -180,16 +199,18 @@ void QuestManager::ReceiveQuestRewards(int questId) {
     }
     // Any other reward type pays nothing.
   }
-  // The quick-slot bar and the inventory panel refresh here once they exist.
-  if (MainScene* scene = MainScene::instance()) scene->HeavyBuff();
+  MainScene* scene = MainScene::instance();
+  if (QuickSlotUI* bar = scene ? scene->quickSlot.get() : nullptr) bar->UpdateUI();
+  if (scene) scene->HeavyBuff();
+  if (InventoryUI* bag = engine::FindObjectOfType<InventoryUI>(); engine::IsAlive(bag)) bag->UpdateUI();
 }
 
 bool QuestManager::IsRewardedQuest(int questId) {
   if (questId < 0) return false;
   const QuestEntity* quest = FindQuest(questId);
   if (!quest) return false;
-  for (const std::string* type : {&quest->RewardType0, &quest->RewardType1, &quest->RewardType2, &quest->RewardType3,
-                                  &quest->RewardType4})
+  for (const std::string* type :
+       {&quest->RewardType0, &quest->RewardType1, &quest->RewardType2, &quest->RewardType3, &quest->RewardType4})
     if (!type->empty()) return true;
   return false;
 }
@@ -216,10 +237,10 @@ void QuestManager::CompleteTargeted(const char* missionType, const std::string& 
 
 void QuestManager::CheckDialogQuest(const std::string& npc) { CompleteTargeted("Dialog", npc); }
 
-#define QM_ITEM_CHECK(Name, Type)                                                                        \
-  void QuestManager::Name(int itemId) {                                                                  \
-    if (DatabaseManager* db = DatabaseManager::instance())                                               \
-      CompleteTargeted(Type, StringIdOf(db->Items.Entities, itemId, "Items"));                           \
+#define QM_ITEM_CHECK(Name, Type)                                              \
+  void QuestManager::Name(int itemId) {                                        \
+    if (DatabaseManager* db = DatabaseManager::instance())                     \
+      CompleteTargeted(Type, StringIdOf(db->Items.Entities, itemId, "Items")); \
   }
 QM_ITEM_CHECK(CheckGearEquipQuest, "GearEquip")
 QM_ITEM_CHECK(CheckUseItemQuest, "UseItem")
@@ -256,8 +277,18 @@ void QuestManager::CheckMoveMapQuest(int mapId) {
 
 void QuestManager::CheckQuestEnhancementQuest() { AdvanceQuestCounter(MissionTypeIs("Enhancement")); }
 
-// Least: the recount is filled in once the item store counts by item id.
-void QuestManager::CheckCollectItemQuest() {}
+void QuestManager::CheckCollectItemQuest() {
+  DatabaseManager* db = DatabaseManager::instance();
+  if (!db) return;
+  WalkInProgress([&](const QuestEntity& quest) {
+    const QuestDropEntity* drop = FindDropRow(quest);
+    if (!drop) return;
+    const ItemEntity* item = FindByStringId(db->Items.Entities, drop->DropItem);
+    QuestData* record = FindQuestData(quest.Id);
+    if (!item || !record) return;
+    record->Value = ItemManager::Instance()->GetItemTotalCountInInventory(item->Id);
+  });
+}
 
 int QuestManager::AdvanceQuestCounter(const QuestRule& counts, const QuestRule& completes) {
   int steps = 0;
@@ -267,7 +298,7 @@ int QuestManager::AdvanceQuestCounter(const QuestRule& counts, const QuestRule& 
     if (!record || record->State != kInProgress || record->Value >= quest.MissionValue) return;
     ++record->Value;
     ++steps;
-    if (DatabaseManager* db = DatabaseManager::instance(); db && !db->CommitUserData(SaveMode::Now)) return;
+    if (DatabaseManager* db = DatabaseManager::instance()) CommitAndGoOn(*db);
     RefreshTracker();
     if (!completes || completes(quest)) CompleteQuest(quest.Id);
   });

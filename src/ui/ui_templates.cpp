@@ -7,6 +7,7 @@
 #include "ui/popups/notification_popup.h"
 #include "ui/popups/popup_templates.h"
 #include "ui/popups/select_popup.h"
+#include "ui/popups/toast_quest_accept.h"
 
 void RegisterUiTemplates(engine::World& world) {
   auto& popups = PopupRegistry::Of(world);
@@ -15,4 +16,5 @@ void RegisterUiTemplates(engine::World& world) {
   popups.Register<NetworkErrorPopup>(popup_slots::NetworkError, BuildNetworkErrorPopup);
   popups.Register<DeadPopup>(popup_slots::Dead, BuildDeadPopup);
   RegisterHudTemplates(world);
+  RegisterToastQuestAccept(world);
 }

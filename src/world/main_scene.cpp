@@ -15,6 +15,7 @@
 #include "world/game_manager.h"
 #include "world/map/background.h"
 #include "world/map/gate.h"
+#include "world/map/tresure_box.h"
 #include "world/spawner/spawner.h"
 
 engine::Ref<MainScene> MainScene::m_instance;
@@ -258,7 +259,37 @@ void MainScene::HeavyBuff() {}
 void MainScene::WeaponBreakBuff() {}
 void MainScene::SummonFriend(int) {}
 void MainScene::CancelSummonFriend(Allince*) {}
-void MainScene::ClickActionButton() {}
+void MainScene::ClickActionButton() {
+  if (actionButtonType == ActionButtonType::None) return;
+  AudioManager::Play(SFX::Select);
+  switch (actionButtonType) {
+    case ActionButtonType::Dialog:
+      // The action button raises only the trigger; the townsperson's own button also checks dialog quests.
+      if (!nearbyNPC.empty()) {
+        const std::string npc = nearbyNPC.front();
+        EventTriggerManager::Instance()->CheckEventTrigger(EventTriggerType::NPCClick, npc);
+      }
+      break;
+    case ActionButtonType::TresureBox: {
+      // Opening a chest switches its colliders off, whose exit edits the list
+      // at once: the chests are opened from a copy.
+      const std::vector<engine::Ref<TresureBox>> chests = nearbyTresureBoxes;
+      for (const auto& ref : chests)
+        if (TresureBox* chest = ref.get(); engine::IsAlive(chest) && !chest->opened()) chest->ClickTresureBox();
+      nearbyTresureBoxes.clear();
+      break;
+    }
+    case ActionButtonType::Gate:
+      if (Gate* gate = nearbyGate.get()) {
+        gate->ClickGate();
+        nearbyGate.reset();
+      }
+      break;
+    case ActionButtonType::Attack:
+    case ActionButtonType::None:
+      break;
+  }
+}
 
 // Least bodies: the dungeon run comes with its own task.
 engine::Routine MainScene::DungeonPlayRoutine(std::string) { co_return; }

@@ -7,6 +7,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "engine/world.h"
+#include "progression/quest_navigation_ui.h"
 #include "ui/audio_manager.h"
 #include "ui/widgets/placement.h"
 #include "ui/widgets/window_frame.h"
@@ -138,6 +139,7 @@ void BuildMainScene() {
   scene->grid = grid;
   scene->loading = hud.manager->loading;
   hud.actionButton->onClick.Connect(scene, [scene] { scene->ClickActionButton(); });
+  BuildQuestNavigationUI(hud.manager->questNavigation.get());  // the tracker the quest book fills
   // The quick-slot bar stands in its place on the HUD once its template exists.
   if (w.HasTemplate(QuickSlotUI::kTemplate))
     if (GameObject* bar = w.Instantiate(QuickSlotUI::kTemplate, hud.quickSlot)) scene->quickSlot = bar->GetComponent<QuickSlotUI>();

@@ -138,6 +138,10 @@ TEST(ContentCheck, BrokenPackFailsNamingTableRowAndColumn) {
        "GameEventTriggers row 2 column EventActionValue: \"Smithy\" is not an NPCType name"},
       {"Items.json", "\"Id\": 2, \"StringId\": \"ClothArmor\"", "\"Id\": 1, \"StringId\": \"ClothArmor\"",
        "Items row 1 column Id: \"1\" repeats row 0"},
+      {"ItemBoxes.json", "\"Rare\": 50", "\"Rare\": 40",
+       "ItemBoxes row 0 column Normal: the five weights add up to 990, not 1000"},
+      {"ItemBoxes.json", "\"Rare\": 50, \"Epic\": 0", "\"Rare\": 40, \"Epic\": 10",
+       "ItemBoxes row 0 column Epic: no item of Type \"Potion\" and Tier \"Epic\" to draw"},
   };
   for (const auto& c : cases) {
     platform::TempFolder dir;

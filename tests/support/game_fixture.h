@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "data/database_manager.h"
 #include "engine/audio/audio.h"
 #include "engine/world.h"
@@ -12,16 +13,14 @@
 #include "platform/settings.h"
 #include "platform/temp_folder.h"
 #include "support/harness.h"
-#include "ui/ui_templates.h"
 #include "world/game_manager.h"
-#include "world/scenes.h"
 
 namespace testing_support {
 
 // A started data manager over a fresh data folder (every file step recorded)
-// and the game manager, both kept across scene loads, with the game's scenes
-// and templates registered: what the start screen leaves behind when it loads
-// scene "Main". Tables come from `pack` (the test fixtures' pack by default).
+// and the game manager, both kept across scene loads, with every scene and
+// template of the game registered as the binary registers them: what the
+// start screen leaves behind when it loads scene "Main". Tables come from `pack` (the test fixtures' pack by default).
 struct GameFixture {
   platform::TempFolder dir;
   std::shared_ptr<platform::FaultyFiles> files = std::make_shared<platform::FaultyFiles>();
@@ -34,8 +33,7 @@ struct GameFixture {
     platform::DataFolder::SetCurrent(dir.str());
     platform::Settings::Open(dir.str());
     DatabaseManager::tablesFolder = pack;
-    RegisterUiTemplates(tw.world());
-    RegisterWorldScenes(tw.world());
+    RegisterGame(tw.world());
     db = tw.world().CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
     gm = tw.world().CreateGameObject("GameManager")->AddComponent<GameManager>();
     tw.Step();
@@ -53,7 +51,9 @@ struct GameFixture {
   }
   int MainSaves() const {
     int n = 0;
-    for (const auto& step : files->steps()) n += step == "Write UserData.txt.tmp" || step == "Overwrite UserData.txt.next";
+    // A first write goes through ".tmp", later ones through ".next".
+    for (const auto& step : files->steps())
+      n += step == "Write UserData.txt.tmp" || step == "Overwrite UserData.txt.next";
     return n;
   }
   engine::RecordingAudioBackend& Sounds() { return *tw.world().GetSystem<engine::AudioSystem>().recorder(); }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -597,7 +598,12 @@ class OtherWindowsTest : public PopupTest {
 };
 
 TEST_F(OtherWindowsTest, MissingTemplateOrInitialiserIsReportedAndNothingOpens) {
+  // The windows the game builds already have both.
+  std::set<std::string> built;
+  for (const Opener& o : Openers())
+    if (tw.world().HasTemplate(TemplatePath(o.window))) built.insert(o.window);
   for (const Opener& o : Openers()) {
+    if (built.count(o.window)) continue;
     SCOPED_TRACE(o.window);
     tw.ClearLogs();
     o.open(pm());
@@ -606,7 +612,7 @@ TEST_F(OtherWindowsTest, MissingTemplateOrInitialiserIsReportedAndNothingOpens) 
   }
   // With the template but without its initialiser: still nothing half-made.
   for (const Opener& o : Openers()) {
-    if (!o.hasInit) continue;
+    if (!o.hasInit || built.count(o.window)) continue;
     SCOPED_TRACE(o.window);
     tw.world().RegisterTemplate(TemplatePath(o.window), ProbeWindow);
     tw.ClearLogs();

@@ -298,9 +298,12 @@ TEST(EffectTemplates, TheLevelUpBannerShowsUnderTheToastHolderForOneAndAHalfSeco
   e.vfx()->ShowLevelUpEffect({0, 0, 0}, 12);
   GameObject* holder = GameObject::Find("ToastHolder");
   ASSERT_NE(holder, nullptr);
-  ASSERT_EQ(holder->transform()->childCount(), 1);
-  GameObject* banner = holder->transform()->GetChild(0)->gameObject();
-  EXPECT_EQ(banner->name, "LevelUp");
+  // The town's start hands out the first quest, whose toast shares the holder.
+  std::vector<GameObject*> banners;
+  for (engine::Transform* child : holder->transform()->children())
+    if (child->gameObject()->name == "LevelUp") banners.push_back(child->gameObject());
+  ASSERT_EQ(banners.size(), 1u);
+  GameObject* banner = banners[0];
   EXPECT_EQ(banner->transform()->Find("Level")->gameObject()->GetComponent<engine::Text>()->text, "12");
   engine::Ref<GameObject> kept(banner);
   e.tw.StepSeconds(1.45);

@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "platform/reachability.h"
 #include "progression/quest_manager.h"
+#include "progression/quest_navigation_ui.h"
 #include "ui/audio_manager.h"
 #include "ui/hud/log_list_item.h"
 #include "ui/panels/panel_kinds.h"
@@ -261,9 +262,15 @@ void UIManager::UpdateDungeonTimer(const std::string& timeString) {
 }
 
 void UIManager::UpdateQuestNavigationUI() {
+  engine::GameObject* tracker = questNavigation.get();
+  if (!tracker) return;
   const std::vector<int>& inProgress = QuestManager::Instance()->inProgressQuest;
-  SetActive(questNavigation, !inProgress.empty());
-  // The tracker's own component (QuestNavigationUI) fills the slot with inProgress[0] once it exists.
+  if (inProgress.empty()) {
+    tracker->SetActive(false);
+    return;
+  }
+  tracker->SetActive(true);
+  if (auto* nav = tracker->GetComponent<QuestNavigationUI>()) nav->InitQuestNavigationUI(inProgress.front());
 }
 
 void UIManager::UpdateMissionInfoUI() {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,7 @@
 #include "world/main_scene.h"
 #include "world/map/background.h"
 #include "world/map/gate.h"
+#include "world/map/map_objects.h"
 #include "world/vfx/frame_player.h"
 
 using engine::GameObject;
@@ -231,6 +233,30 @@ std::optional<BackgroundData> BackgroundData::Parse(const std::string& name, con
       return fail(r.error.empty() ? where + ": needs a wall and a block" : r.error);
     d.gates.push_back(gate);
   }
+  if (j.contains("npcs")) {
+    const json& npcs = j["npcs"];
+    if (!npcs.is_array()) return fail("npcs: expected a list");
+    for (size_t i = 0; i < npcs.size(); ++i) {
+      const json& n = npcs[i];
+      const std::string where = "npcs entry " + std::to_string(i);
+      auto type = n.is_object() && n.contains("type") && n["type"].is_string()
+                      ? ParseEnum<NPCType>(n["type"].get<std::string>())
+                      : std::nullopt;
+      if (!type) return fail(where + ": type must be an NPCType name");
+      BackgroundNpc npc{*type, {}};
+      if (!r.Point(n, where, npc.position)) return fail(r.error);
+      d.npcs.push_back(npc);
+    }
+  }
+  if (j.contains("chests")) {
+    const json& chests = j["chests"];
+    if (!chests.is_array()) return fail("chests: expected a list of points");
+    for (size_t i = 0; i < chests.size(); ++i) {
+      Vec2 p;
+      if (!r.Point(chests[i], "chests entry " + std::to_string(i), p)) return fail(r.error);
+      d.chests.push_back(p);
+    }
+  }
   return d;
 }
 
@@ -299,6 +325,13 @@ GameObject* BuildBackground(const BackgroundData& data, engine::Transform* paren
   bg->tresurePos = chests;
 
   for (const BackgroundGate& g : data.gates) BuildGate(bg, root, m.tileset, g);
+  GameObject* worldButtons = GameObject::Find("WorldButtons");
+  GameObject* people = Child(root, "Townspeople");
+  for (const BackgroundNpc& n : data.npcs)
+    map_objects::BuildTownsperson(people->transform(), n.type, n.position,
+                                  worldButtons ? worldButtons->transform() : nullptr);
+  GameObject* boxes = Child(root, "Chests");
+  for (Vec2 at : data.chests) map_objects::BuildTresureBox(boxes->transform(), at);
   return root;
 }
 
@@ -329,6 +362,16 @@ std::vector<std::string> CheckBackgrounds(const MasterTables& tables, const std:
     }
     if (!it->second) continue;
     const BackgroundData& bg = *it->second;
+    // The town's townspeople are its facilities: each one stands there once.
+    if (row.Background == "Town")
+      for (int t = 0; t < EnumCount<NPCType>(); ++t) {
+        const NPCType type = static_cast<NPCType>(t);
+        const auto n =
+            std::count_if(bg.npcs.begin(), bg.npcs.end(), [type](const BackgroundNpc& p) { return p.type == type; });
+        if (n != 1)
+          problems.push_back(where + ": background Town has " + std::to_string(n) + " townspeople " +
+                             EnumNameString(type) + ", expected 1");
+      }
     const Rect& area = bg.enemyBoundary;
     auto inside = [&](Vec2 p) { return area.Contains(p); };
     if (row.Background == "Town" ? !inside(bg.playerPos) : !inside(sceneStart))

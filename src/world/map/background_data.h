@@ -28,6 +28,8 @@ class World;
 //   "gates": [{"direction": "East", "x": 46, "y": 15,   the gate (its trigger is its cell)
 //              "wall": {"x": 47, "y": 14, "w": 1, "h": 3},    closes the opening
 //              "block": {"x": 45, "y": 14, "w": 1, "h": 3}}]  fences the way in
+//   "npcs": [{"type": "Vigilante", "x": 33, "y": 13}, ...], townspeople, feet on the point (optional)
+//   "chests": [{"x": 6, "y": 24}, ...],                 chests standing on the point (optional)
 //
 // Blocked cells of the layout (wall, liquid, empty) become static colliders.
 // The world's origin is the bottom-left corner of the map.
@@ -38,6 +40,11 @@ struct BackgroundGate {
   engine::Rect block;     // world
 };
 
+struct BackgroundNpc {
+  NPCType type = NPCType::Portal;
+  engine::Vec2 position;  // world
+};
+
 struct BackgroundData {
   std::string name;
   MapLayout layout;
@@ -46,6 +53,8 @@ struct BackgroundData {
   engine::Rect enemyBoundary;
   std::vector<engine::Vec2> tresurePos;
   std::vector<BackgroundGate> gates;
+  std::vector<BackgroundNpc> npcs;
+  std::vector<engine::Vec2> chests;
 
   // Nullopt (and *error set) when the text is no background.
   static std::optional<BackgroundData> Parse(const std::string& name, const std::string& text,
@@ -60,8 +69,9 @@ std::string BackgroundFolder();
 // Reads assets/Backgrounds/<name>.json; nullopt (logged) when missing or unreadable.
 std::optional<BackgroundData> LoadBackgroundData(const std::string& name, std::string* error = nullptr);
 
-// The object tree of one background: tiles, props, walls, markers, gates (with
-// their buttons under the scene's "WorldButtons" when it has one).
+// The object tree of one background: tiles, props, walls, markers, gates and
+// townspeople (with their buttons under the scene's "WorldButtons" when it
+// has one), chests.
 engine::GameObject* BuildBackground(const BackgroundData& data, engine::Transform* parent);
 
 // Registers "Prefabs/Background/<Name>" for every background file.
