@@ -17,6 +17,8 @@
 #include "ui/item_ui_templates.h"
 #include "ui/popups/select_popup.h"
 #include "ui/widgets/item_slot_item.h"
+#include "world/actors/player.h"
+#include "world/main_scene.h"
 
 using engine::GameObject;
 
@@ -61,6 +63,8 @@ struct Board : testing_support::GameFixture {
     RegisterTravelPanels(tw.world());
     SetLanguage(kEnglish);
     LoadMain();
+    // A hero who can carry what the panel grants.
+    MainScene::instance()->player->carableWeight = 100;
     MonsterEntity slime;
     slime.Id = kSlime;
     slime.StringId = "GreenSlime";

@@ -23,6 +23,8 @@
 #include "ui/hud/ui_manager.h"
 #include "ui/item_ui_templates.h"
 #include "ui/widgets/item_slot_item.h"
+#include "world/actors/player.h"
+#include "world/main_scene.h"
 #include "world/game_manager.h"
 
 using engine::GameObject;
@@ -64,6 +66,8 @@ struct Portal : testing_support::GameFixture {
       tw.world().RegisterTemplate(ItemSlotItem::kTemplate, BuildItemSlotItem);
     RegisterTravelPanels(tw.world());
     LoadMain();
+    // A hero who can carry what the panel grants.
+    MainScene::instance()->player->carableWeight = 100;
     MapEntity crater = Map(kCrater, "Crater", "Volcano", "WholeField", 2);
     crater.Boss = "FlameLord";
     crater.Monster0 = "Imp";
