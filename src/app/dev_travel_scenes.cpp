@@ -7,10 +7,18 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "items/item_manager.h"
+#include "engine/routine.h"
+#include "progression/dialog_ui.h"
 #include "progression/mission_generation.h"
+#include "progression/mission_ui.h"
+#include "progression/quest_manager.h"
 #include "progression/teleport_ui.h"
 #include "ui/hud/ui_manager.h"
+#include "ui/popups/select_popup.h"
+#include "world/actors/enemy.h"
+#include "world/game_manager.h"
 #include "world/main_scene.h"
+#include "world/map/npc.h"
 #include "world/scenes.h"
 #include "world/start_scene.h"
 
@@ -125,6 +133,140 @@ void BuildDevTeleportDrops() {
   });
 }
 
+// ---- a mission and two trips, played the way a player does them ----
+
+template <class T>
+T* Up() {
+  for (T* t : FindObjectsOfType<T>())
+    if (IsAlive(t) && !t->closing()) return t;
+  return nullptr;
+}
+
+void Press(const Ref<Button>& button, const std::string& what) {
+  if (Button* b = button.get(); b && b->interactable && b->gameObject()->activeInHierarchy()) {
+    Log::Info("DevTravelPlay: {}", what);
+    b->onClick.Invoke();
+  } else {
+    Log::Warning("DevTravelPlay: cannot press {}", what);
+  }
+}
+
+void TalkTo(NPCType type) {
+  for (NPC* n : FindObjectsOfType<NPC>())
+    if (n->currentNPC == type) return Press(n->NPCButton, std::string(EnumName(type)));
+}
+
+void AnswerYes() {
+  if (SelectPopup* q = Up<SelectPopup>()) {
+    Log::Info("DevTravelPlay: yes");
+    q->OnYes();
+  }
+}
+
+bool Built(int mapId) {
+  MainScene* scene = MainScene::instance();
+  return scene && scene->buildMapId() == mapId && scene->playerObject;
+}
+
+// Picks the map's area and stage on the open tab and presses the move button.
+void TravelTo(TeleportUI& portal, const MapEntity& map) {
+  const auto& areas = portal.currentTabAreaList;
+  for (size_t a = 0; a < areas.size(); ++a)
+    if (areas[a] == map.Area && a < portal.areaRows().size()) Press(portal.areaRows()[a]->button, map.Area);
+  for (size_t i = 0; i < portal.currentAreaStageList.size(); ++i)
+    if (portal.currentAreaStageList[i].Id == map.Id) {
+      if (map.Type == "Dungeon" && i < portal.dungeonSlots().size()) Press(portal.dungeonSlots()[i]->button, "difficulty");
+      if (map.Type != "Dungeon" && i < portal.stageSlots().size()) Press(portal.stageSlots()[i]->button, "stage");
+    }
+  Press(portal.moveButton, "move to " + map.StringId);
+}
+
+class DevTravelPlay : public Component {
+ public:
+  void Awake() override { DontDestroyOnLoad(gameObject()); }
+  void Start() override { StartCoroutine(Play()); }
+
+ private:
+  Routine Play() {
+    // g++ 12: a lambda is named before it is awaited on.
+    auto startOffered = [] {
+      StartScene* start = StartScene::instance();
+      return start && start->gameStart && start->gameStart->activeSelf();
+    };
+    co_await WaitUntil(startOffered);
+    DatabaseManager* db = DatabaseManager::instance();
+    const int town = FindByStringId(db->Maps.Entities, "Town")->Id;
+    StartScene::instance()->LoadMainScene();
+    auto inTown = [town] { return Built(town) && UIManager::instance(); };
+    co_await WaitUntil(inTown);
+    co_await WaitForSeconds(0.5);
+    // A player past the welcome, who has reached the meadows and the crypt's first hall.
+    if (DialogUI* welcome = Up<DialogUI>()) welcome->ClickClose();
+    for (QuestData& q : db->userData.questData)
+      if (q.Id == FindByStringId(db->Quests.Entities, "TutorialMission")->Id) q.State = 2;
+    QuestManager::Instance()->InitQuest();
+    Unlock(*db, {"Meadow1", "Meadow2", "CryptEasy"});
+    Give(*db, TeleportUI::kStoneItem, 5);
+    Give(*db, TeleportUI::kKeyItem, 2);
+    Give(*db, "ReturningStone", 1);
+    co_await WaitForSeconds(0.5);
+
+    TalkTo(NPCType::Vigilante);
+    co_await NextFrame{};
+    MissionUI* board = Up<MissionUI>();
+    if (!board || board->rowCount() == 0) {
+      Log::Error("DevTravelPlay: the board did not open");
+      co_return;
+    }
+    Press(board->row(0)->selectButton, "take mission 0");
+    co_await NextFrame{};
+    AnswerYes();
+    co_await NextFrame{};
+    const MissionData mission = db->userData.missionData[0];
+    board->ClickClose();
+    co_await NextFrame{};
+
+    TalkTo(NPCType::Portal);
+    co_await NextFrame{};
+    if (TeleportUI* portal = Up<TeleportUI>()) TravelTo(*portal, *FindById(db->Maps.Entities, mission.MapId));
+    auto onMissionMap = [id = mission.MapId] { return Built(id); };
+    co_await WaitUntil(onMissionMap);
+    Log::Info("DevTravelPlay: hunting monster {} on map {}", mission.MonsterId, mission.MapId);
+    for (double waited = 0; waited < 240 && db->userData.missionData[0].Value < mission.Goal; waited += 0.25) {
+      for (Enemy* e : FindObjectsOfType<Enemy>())
+        if (IsAlive(e) && e->monsterId == mission.MonsterId && e->health() > 0)
+          e->OnDamage(1'000'000, e->transform()->position(), {1, 0, 0});
+      co_await WaitForSeconds(0.25);
+    }
+    Log::Info("DevTravelPlay: {} of {} kills", db->userData.missionData[0].Value, mission.Goal);
+
+    ItemManager::Instance()->UseItemAsQuickSlot(FindByStringId(db->Items.Entities, "ReturningStone")->Id);
+    co_await WaitUntil(inTown);
+    co_await WaitForSeconds(0.5);
+    TalkTo(NPCType::Vigilante);
+    co_await NextFrame{};
+    if ((board = Up<MissionUI>())) {
+      Press(board->row(0)->claimButton, "claim mission 0");
+      co_await NextFrame{};
+      Log::Info("DevTravelPlay: mission state {}, gold {}, gems {}", db->userData.missionData[0].State,
+                db->userData.Gold, db->userData.Gem);
+      for (PopupWindow* w : FindObjectsOfType<PopupWindow>()) w->CloseSilently();
+    }
+    co_await NextFrame{};
+
+    TalkTo(NPCType::Portal);
+    co_await NextFrame{};
+    if (TeleportUI* portal = Up<TeleportUI>()) {
+      portal->ClickTab(static_cast<int>(TeleportTabType::Dungeon));
+      TravelTo(*portal, *FindByStringId(db->Maps.Entities, "CryptEasy"));
+    }
+    const int crypt = FindByStringId(db->Maps.Entities, "CryptEasy")->Id;
+    auto inCrypt = [crypt] { return Built(crypt); };
+    co_await WaitUntil(inCrypt);
+    Log::Info("DevTravelPlay: in the crypt at difficulty {}", EnumName(GameManager::instance()->dungeonDifficulty));
+  }
+};
+
 }  // namespace
 
 void RegisterDevTravelScenes(World& world) {
@@ -132,4 +274,8 @@ void RegisterDevTravelScenes(World& world) {
   world.RegisterScene("DevTeleportField", BuildDevTeleportField);
   world.RegisterScene("DevTeleportDungeon", BuildDevTeleportDungeon);
   world.RegisterScene("DevTeleportDrops", BuildDevTeleportDrops);
+  world.RegisterScene("DevTravelPlay", [] {
+    BuildStartScene();
+    World::Current().CreateGameObject("DevTravelPlay")->AddComponent<DevTravelPlay>();
+  });
 }

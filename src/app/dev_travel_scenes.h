@@ -9,5 +9,7 @@ class World;
 // "DevMissionBoard" (a board with one mission under way, its countdown and the
 // paid refresh), "DevTeleportField" (the field areas with a few maps reached),
 // "DevTeleportDungeon" (the dungeon tab with the crypt still locked) and
-// "DevTeleportDrops" (the drop preview of the volcano).
+// "DevTeleportDrops" (the drop preview of the volcano); "DevTravelPlay" plays
+// a mission from the captain's board to its reward and two trips through the
+// portal (to the mission's meadow and into the crypt), logging each step.
 void RegisterDevTravelScenes(engine::World& world);
