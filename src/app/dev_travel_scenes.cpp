@@ -26,6 +26,23 @@ using namespace engine;
 
 namespace {
 
+template <class T>
+T* Up() {
+  for (T* t : FindObjectsOfType<T>())
+    if (IsAlive(t) && !t->closing()) return t;
+  return nullptr;
+}
+
+// A player past the town's welcome: its dialog closed and its quest done.
+void PastTheWelcome(DatabaseManager& db) {
+  if (DialogUI* welcome = Up<DialogUI>()) welcome->ClickClose();
+  const QuestEntity* first = FindByStringId(db.Quests.Entities, "TutorialMission");
+  if (!first) return;
+  for (QuestData& q : db.userData.questData)
+    if (q.Id == first->Id) q.State = 2;
+  QuestManager::Instance()->InitQuest();
+}
+
 // Starts like the game in the town, then, once the map is built, sets the
 // save up and opens a panel through the HUD; `then` runs a frame later, once
 // the panel has set itself up.
@@ -52,6 +69,7 @@ class DevTravelSetup : public Component {
     DatabaseManager* db = DatabaseManager::instance();
     if (!scene || scene->buildMapId() < 0 || !scene->playerObject || !db || !UIManager::instance()) return;
     prepared_ = true;
+    PastTheWelcome(*db);
     prepare(*db);
   }
 
@@ -94,6 +112,8 @@ void BuildDevMissionBoard() {
         break;
       }
     db.userData.Gem = 25;
+    // Made a while ago: the countdown is under way.
+    db.userData.MissionGenerateTime = db.GameNow().AddSeconds(-(18 * 60 + 48)).Encode();
     if (!db.CommitUserData(SaveMode::Now)) Log::Warning("DevMissionBoard: the board was not saved");
     UIManager* ui = UIManager::instance();
     ui->UpdateGem();
@@ -134,13 +154,6 @@ void BuildDevTeleportDrops() {
 }
 
 // ---- a mission and two trips, played the way a player does them ----
-
-template <class T>
-T* Up() {
-  for (T* t : FindObjectsOfType<T>())
-    if (IsAlive(t) && !t->closing()) return t;
-  return nullptr;
-}
 
 void Press(const Ref<Button>& button, const std::string& what) {
   if (Button* b = button.get(); b && b->interactable && b->gameObject()->activeInHierarchy()) {
@@ -201,10 +214,7 @@ class DevTravelPlay : public Component {
     co_await WaitUntil(inTown);
     co_await WaitForSeconds(0.5);
     // A player past the welcome, who has reached the meadows and the crypt's first hall.
-    if (DialogUI* welcome = Up<DialogUI>()) welcome->ClickClose();
-    for (QuestData& q : db->userData.questData)
-      if (q.Id == FindByStringId(db->Quests.Entities, "TutorialMission")->Id) q.State = 2;
-    QuestManager::Instance()->InitQuest();
+    PastTheWelcome(*db);
     Unlock(*db, {"Meadow1", "Meadow2", "CryptEasy"});
     Give(*db, TeleportUI::kStoneItem, 5);
     Give(*db, TeleportUI::kKeyItem, 2);

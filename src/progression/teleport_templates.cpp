@@ -71,9 +71,9 @@ GameObject* BuildMapListItem(Transform* parent) {
   row->bossImage = Picture(t, "Boss", {{1, 0.5f}, {-24, 0}, {16, 16}}, SlotIcon("Boss"))->gameObject();
   row->locked = LockVeil(t, 16);
   RectOf(row->locked->transform()->GetChild(0)->gameObject())->Place({1, 0.5f}, {-6, 0}, {16, 16});
-  GameObject* badge = Box(t, "UnlockLevel", {{1, 0.5f}, {-24, 0}, {48, 18}});
+  GameObject* badge = Box(t, "UnlockLevel", {{1, 0.5f}, {-24, 0}, {58, 18}});
   Cover(badge->transform(), "Frame", TravelSprite("LevelBadge"), true);
-  row->unlockLevelText = Caption(badge->transform(), "Text", "TeleportUI_Level", {{0.5f, 0.5f}, {0, 1}, {48, 16}},
+  row->unlockLevelText = Caption(badge->transform(), "Text", "TeleportUI_Level", {{0.5f, 0.5f}, {0, 1}, {58, 16}},
                                  TextAnchor::MiddleCenter, engine::Color::White());
   row->unlockLevel = badge;
   row->focus = FocusFrame(t);
@@ -183,10 +183,16 @@ GameObject* BuildTeleportUI(Transform* parent) {
   Caption(unlocked->transform(), "Text", "TeleportUI_Unlocked", {{1, 0.5f}, {0, 0}, {140, 18}},
           TextAnchor::MiddleRight, kOpenColor);
   panel->mapUnlock = unlocked;
-  GameObject* lockedNote = Box(w, "MapLocked", {{1, 1}, {-16, -42}, {100, 18}});
-  Caption(lockedNote->transform(), "Text", "TeleportUI_Locked", {{1, 0.5f}, {0, 0}, {80, 18}},
+  // The lock sits just before the word, whatever its length.
+  GameObject* lockedNote = Box(w, "MapLocked", {{1, 1}, {-16, -42}, {140, 18}});
+  auto* note = lockedNote->AddComponent<engine::HorizontalLayoutGroup>();
+  note->childAlignment = TextAnchor::MiddleRight;
+  note->childControlWidth = true;
+  note->spacing = 4;
+  engine::Image* lock = Picture(lockedNote->transform(), "Lock", {{0, 0.5f}, {0, 0}, {16, 16}}, SlotIcon("Lock"));
+  lock->gameObject()->AddComponent<engine::LayoutElement>()->preferredWidth = 16;
+  Caption(lockedNote->transform(), "Text", "TeleportUI_Locked", {{0, 0.5f}, {0, 0}, {120, 18}},
           TextAnchor::MiddleRight, kLockedColor);
-  Picture(lockedNote->transform(), "Lock", {{0, 0.5f}, {0, 0}, {16, 16}}, SlotIcon("Lock"));
   panel->mapLocked = lockedNote;
 
   const widgets::Placement paneAt{{0, 1}, {kDetailLeft, -66}, kPane};
