@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "items/item_manager.h"
 #include "platform/locale/localized_string.h"
+#include "progression/panel_parts.h"
 #include "progression/quest_manager.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/popup_manager.h"
@@ -19,25 +20,12 @@
 #include "world/game_manager.h"
 
 using engine::Log;
+using panel_parts::Data;
+using panel_parts::SetActive;
 
 namespace {
 
 constexpr const char* kMissionInfoKey = "Mission_Info";
-
-DatabaseManager* Data(const char* caller) {
-  DatabaseManager* db = DatabaseManager::instance();
-  if (!db) Log::Error("{} without a data manager", caller);
-  return db;
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& obj, bool on) {
-  if (auto* go = obj.get()) go->SetActive(on);
-}
-
-template <class C>
-void SetActive(const engine::Ref<C>& widget, bool on) {
-  if (auto* c = widget.get()) c->gameObject()->SetActive(on);
-}
 
 bool IsState(const MissionData& m, MissionState state) { return m.State == static_cast<int>(state); }
 
@@ -145,13 +133,9 @@ void MissionUI::Start() {
     rows = std::max(rows, static_cast<int>(board.size()));
     engine::GameObject* holder = contents.get();
     for (int i = 0; i < rows && holder; ++i) {
-      engine::GameObject* go = engine::Instantiate(contentListItem, holder->transform());
-      MissionListItem* item = go ? go->GetComponent<MissionListItem>() : nullptr;
-      if (!item) {
-        Log::Error("The template {} made no MissionListItem; the board shows {} rows", contentListItem, i);
-        if (go) engine::Destroy(go);
-        break;
-      }
+      auto* item = panel_parts::MakeFromTemplate<MissionListItem>(contentListItem, holder->transform(), "MissionListItem");
+      if (!item) break;
+      engine::GameObject* go = item->gameObject();
       rows_.emplace_back(item);
       auto bind = [this, i](const engine::Ref<engine::Button>& b, void (MissionUI::*handler)(int)) {
         if (auto* button = b.get()) button->onClick.Connect(this, [this, i, handler] { (this->*handler)(i); });

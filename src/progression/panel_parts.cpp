@@ -1,10 +1,17 @@
 #include "progression/panel_parts.h"
 
+#include "data/database_manager.h"
 #include "ui/widgets/window_frame.h"
 
 using engine::RectOf;
 
 namespace panel_parts {
+
+DatabaseManager* Data(const char* caller) {
+  DatabaseManager* db = DatabaseManager::instance();
+  if (!db) engine::Log::Error("{} without a data manager", caller);
+  return db;
+}
 
 engine::SpritePtr TravelSprite(const std::string& name) { return engine::Sprites::Find(kTravelSheet, name); }
 

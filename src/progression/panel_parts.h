@@ -1,13 +1,42 @@
 #pragma once
 #include <string>
 
+#include "engine/log.h"
 #include "engine/math.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
+#include "engine/world.h"
 #include "ui/widgets/placement.h"
 
-// Pieces the mission board and the teleport panel are built from.
+class DatabaseManager;
+
+// Pieces the mission board and the teleport panel are built from, and the
+// small helpers both panels use.
 namespace panel_parts {
+
+// The data manager, or null with an error naming the caller.
+DatabaseManager* Data(const char* caller);
+
+inline void SetActive(const engine::Ref<engine::GameObject>& obj, bool on) {
+  if (auto* go = obj.get()) go->SetActive(on);
+}
+template <class C>
+void SetActive(const engine::Ref<C>& widget, bool on) {
+  if (auto* c = widget.get()) c->gameObject()->SetActive(on);
+}
+
+// A row or slot made from its template under `parent`: its component T, or
+// null (logged, the object removed) when the template makes no T (`what`).
+template <class T>
+T* MakeFromTemplate(const std::string& templatePath, engine::Transform* parent, const char* what) {
+  engine::GameObject* go = engine::Instantiate(templatePath, parent);
+  T* item = go ? go->GetComponent<T>() : nullptr;
+  if (!item) {
+    engine::Log::Error("The template {} made no {}", templatePath, what);
+    if (go) engine::Destroy(go);
+  }
+  return item;
+}
 
 inline constexpr const char* kTravelSheet = "Sprites/UI/Travel";
 inline constexpr const char* kSlotSheet = "Sprites/Icons/Slot";

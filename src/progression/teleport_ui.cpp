@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "items/item_manager.h"
 #include "platform/locale/localized_string.h"
+#include "progression/panel_parts.h"
 #include "ui/audio_manager.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/popup_manager.h"
@@ -18,26 +19,14 @@
 #include "world/main_scene.h"
 
 using engine::Log;
+using panel_parts::Data;
+using panel_parts::MakeFromTemplate;
+using panel_parts::SetActive;
 
 namespace {
 
 constexpr engine::Color kSelectedIcon = engine::Color::White();
 constexpr engine::Color kIdleIcon{0, 0, 0, 1};
-
-DatabaseManager* Data(const char* caller) {
-  DatabaseManager* db = DatabaseManager::instance();
-  if (!db) Log::Error("{} without a data manager", caller);
-  return db;
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& obj, bool on) {
-  if (auto* go = obj.get()) go->SetActive(on);
-}
-
-template <class C>
-void SetActive(const engine::Ref<C>& widget, bool on) {
-  if (auto* c = widget.get()) c->gameObject()->SetActive(on);
-}
 
 void PlaySelect() { AudioManager::Play(SFX::Select); }
 
@@ -82,13 +71,8 @@ void ListDrops(const DatabaseManager& db, const std::string& monsterStringId, en
     if (column->empty()) continue;
     const ItemEntity* item = NamedItem(db, *column, "Drop preview");
     if (!item) continue;
-    engine::GameObject* go = engine::Instantiate(tileTemplate, container->transform());
-    ItemSlotItem* tile = go ? go->GetComponent<ItemSlotItem>() : nullptr;
-    if (!tile) {
-      Log::Error("Drop preview: the template {} made no item tile", tileTemplate);
-      if (go) engine::Destroy(go);
-      return;
-    }
+    auto* tile = MakeFromTemplate<ItemSlotItem>(tileTemplate, container->transform(), "item tile");
+    if (!tile) return;
     tile->InitItemSlotItem(item->Id, 0, 0, false, false, false, false);
     const int itemId = item->Id;
     if (auto* b = tile->button.get())
@@ -195,13 +179,8 @@ void TeleportUI::Start() {
   const std::vector<std::string> areas = GetUniqueAreaList(db->Maps.Entities);
   if (engine::GameObject* holder = contents.get())
     for (int i = 0; i < static_cast<int>(areas.size()); ++i) {
-      engine::GameObject* go = engine::Instantiate(contentsListItem, holder->transform());
-      MapListItem* row = go ? go->GetComponent<MapListItem>() : nullptr;
-      if (!row) {
-        Log::Error("The template {} made no MapListItem", contentsListItem);
-        if (go) engine::Destroy(go);
-        break;
-      }
+      auto* row = MakeFromTemplate<MapListItem>(contentsListItem, holder->transform(), "MapListItem");
+      if (!row) break;
       row->InitMapListItem(i, areas[static_cast<size_t>(i)], false, !CheckAreaUnlock(areas[static_cast<size_t>(i)]),
                            -1, i == selectArea);
       if (auto* b = row->button.get()) b->onClick.Connect(this, [this, i] { ClickArea(i); });
@@ -211,36 +190,24 @@ void TeleportUI::Start() {
   const int stageCount = std::max(db->GetConstant(ConstantName::StageMaxCount), 0);
   if (engine::GameObject* holder = stageContents.get())
     for (int i = 0; i < stageCount; ++i) {
-      engine::GameObject* go = engine::Instantiate(stageContentsListItem, holder->transform());
-      StageSlotItem* slot = go ? go->GetComponent<StageSlotItem>() : nullptr;
-      if (!slot) {
-        Log::Error("The template {} made no StageSlotItem", stageContentsListItem);
-        if (go) engine::Destroy(go);
-        break;
-      }
+      auto* slot = MakeFromTemplate<StageSlotItem>(stageContentsListItem, holder->transform(), "StageSlotItem");
+      if (!slot) break;
       slot->InitStageSlotItem(i, false, false, false);
       if (auto* b = slot->button.get()) b->onClick.Connect(this, [this, i] { ClickStage(i); });
       stageSlots_.emplace_back(slot);
     }
 
-  if (engine::GameObject* holder = wholeFieldContents.get()) {
-    engine::GameObject* go = engine::Instantiate(wholeFieldContentsListItem, holder->transform());
-    wholeFieldSlot_ = go ? go->GetComponent<WholeFieldSlotItem>() : nullptr;
-    if (auto* slot = wholeFieldSlot_.get())
+  if (engine::GameObject* holder = wholeFieldContents.get())
+    if (auto* slot = MakeFromTemplate<WholeFieldSlotItem>(wholeFieldContentsListItem, holder->transform(),
+                                                          "WholeFieldSlotItem")) {
+      wholeFieldSlot_ = slot;
       slot->InitWholeFieldSlotItem("");
-    else
-      Log::Error("The template {} made no WholeFieldSlotItem", wholeFieldContentsListItem);
-  }
+    }
 
   if (engine::GameObject* holder = dungeonContents.get())
     for (int i = 0; i < EnumCount<DungeonDifficulty>(); ++i) {
-      engine::GameObject* go = engine::Instantiate(dungeonContentsListItem, holder->transform());
-      DungeonSlotItem* slot = go ? go->GetComponent<DungeonSlotItem>() : nullptr;
-      if (!slot) {
-        Log::Error("The template {} made no DungeonSlotItem", dungeonContentsListItem);
-        if (go) engine::Destroy(go);
-        break;
-      }
+      auto* slot = MakeFromTemplate<DungeonSlotItem>(dungeonContentsListItem, holder->transform(), "DungeonSlotItem");
+      if (!slot) break;
       slot->InitDungeonSlotItem("", i, false, false);
       if (auto* b = slot->button.get()) b->onClick.Connect(this, [this, i] { ClickStage(i); });
       if (ItemSlotItem* tile = slot->reward.get())
