@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -47,6 +48,11 @@ void FaultyFiles::Clear() {
   rules_.clear();
   failStep_ = -1;
   crashed_ = false;
+}
+
+std::vector<std::string> FaultyFiles::TakeSteps() {
+  stepBase_ -= static_cast<int>(steps_.size());
+  return std::exchange(steps_, {});
 }
 
 FaultyFiles::Fate FaultyFiles::Begin(Op op, const std::string& path, const std::string& label) {

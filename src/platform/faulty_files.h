@@ -32,6 +32,9 @@ class FaultyFiles : public Files {
   // The changing steps seen so far, as "Write UserData.txt.tmp" (file names
   // only; a durability barrier is "Durable").
   const std::vector<std::string>& steps() const { return steps_; }
+  // Hands over the steps seen so far and forgets them (a long run counts as it
+  // goes instead of keeping every step); a step failure set up still counts from where it was.
+  std::vector<std::string> TakeSteps();
   int reads() const { return reads_; }
   bool crashed() const { return crashed_; }
 

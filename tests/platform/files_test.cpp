@@ -83,6 +83,19 @@ TEST(FaultyFiles, CrashCutsAWriteShortAndStopsLaterSteps) {
   EXPECT_EQ(faulty->steps(), (std::vector<std::string>{"Write a", "Write b"}));
 }
 
+TEST(FaultyFiles, TakingTheStepsKeepsAStepFailureInPlace) {
+  platform::TempFolder dir;
+  auto faulty = std::make_shared<FaultyFiles>();
+  ASSERT_TRUE(faulty->Write(dir / "a", "x"));
+  faulty->FailStep(2, FaultyFiles::Mode::Error);
+  ASSERT_TRUE(faulty->Write(dir / "b", "x"));
+  EXPECT_EQ(faulty->TakeSteps(), (std::vector<std::string>{"Write a", "Write b"}));
+  EXPECT_TRUE(faulty->steps().empty());
+  ASSERT_TRUE(faulty->Write(dir / "c", "x"));
+  EXPECT_FALSE(faulty->Write(dir / "d", "x"));  // still the third step after FailStep
+  EXPECT_EQ(faulty->steps(), (std::vector<std::string>{"Write c", "Write d"}));
+}
+
 TEST(FaultyFiles, ErrorFailsOnlyTheChosenCalls) {
   platform::TempFolder dir;
   auto faulty = std::make_shared<FaultyFiles>();
