@@ -35,6 +35,7 @@ constexpr int kCryptEvery = 3;  // town visits
 // The crypt's run lasts its time limit at most; then the hero is sent home.
 constexpr double kCryptLongest = 330;
 constexpr double kStep = 0.25;
+constexpr double kLongestRest = 120;
 
 // The side menu's buttons, each a panel (the restart is left alone: it ends the game).
 constexpr std::array<const char*, 9> kMenu = {"MenuInventory", "MenuMagic",  "MenuQuest",
@@ -75,6 +76,13 @@ const MapEntity* MapRow(int id) {
 int ItemId(DatabaseManager& db, const char* stringId) {
   const ItemEntity* row = FindByStringId(db.Items.Entities, stringId);
   return row ? row->Id : -1;
+}
+
+// The hero's share of its health, 1 without a hero.
+float HealthShare() {
+  MainScene* scene = MainScene::instance();
+  Player* hero = scene ? scene->player.get() : nullptr;
+  return hero && hero->startHealth > 0 ? static_cast<float>(hero->health()) / static_cast<float>(hero->startHealth) : 1.f;
 }
 
 template <class T>
@@ -213,19 +221,20 @@ void SoakBot::TakeAStep() {
   Player* hero = scene ? scene->player.get() : nullptr;
   QuickSlotUI* bar = scene ? scene->quickSlot.get() : nullptr;
   // A hurt hero drinks from the first slot, as a player would.
-  if (hero && bar && hero->health() * 2 < hero->startHealth) {
+  if (hero && bar && hero->health() * 2 < hero->startHealth && Time::time() >= nextDrink_) {
+    nextDrink_ = Time::time() + 3;  // the potion's cooldown
     bar->HandleButtonClick(0);
     ++figures_.quickSlotTaps;
   }
   const int roll = Random::Range(0, 20);
   if (roll < 2) {
     Walk(kWalkKeys[static_cast<size_t>(Random::Range(0, static_cast<int>(kWalkKeys.size())))]);
-  } else if (roll < 4 && hero) {
+  } else if (roll < 8 && hero) {
     WalkTowardsAMonster(*hero);
-  } else if (roll == 4 && bar) {
+  } else if (roll == 8 && bar) {
     bar->HandleButtonClick(Random::Range(0, 2));
     ++figures_.quickSlotTaps;
-  } else if (roll == 5) {
+  } else if (roll == 9) {
     OpenAPanel();
   }
 }
@@ -252,9 +261,11 @@ void SoakBot::WalkTowardsAMonster(const Player& hero) {
     Walk(to.y > 0 ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN);
 }
 
-Routine SoakBot::PlayHere(double seconds) {
+Routine SoakBot::PlayHere(double seconds, bool rest) {
   const int map = BuiltMap();
-  for (double t = 0; t < seconds && BuiltMap() == map; t += kStep) {
+  // In the town a player waits for the hero to heal before going out again.
+  for (double t = 0; (t < seconds || (rest && t < kLongestRest && HealthShare() < 0.8f)) && BuiltMap() == map;
+       t += kStep) {
     TakeAStep();
     co_await WaitForSeconds(kStep);
   }
@@ -305,7 +316,7 @@ Routine SoakBot::Play() {
     const bool dungeon = row && row->Type == "Dungeon";
     const bool town = row && row->Type == "Town";
     if (dungeon) ++figures_.cryptRuns;
-    co_await PlayHere(dungeon ? kCryptLongest : town ? 6 : kFieldLeg);
+    co_await PlayHere(dungeon ? kCryptLongest : town ? 6 : kFieldLeg, town);
     if (BuiltMap() == map) {
       if (town && ++townVisits % kCryptEvery == 0) co_await TravelToCrypt();
       if (BuiltMap() == map && !dungeon && !TapAGate()) Log::Warning("Soak: no gate to leave map {} by", map);

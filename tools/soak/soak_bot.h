@@ -32,7 +32,7 @@ class SoakBot : public engine::Component {
 
  private:
   engine::Routine Play();
-  engine::Routine PlayHere(double seconds);
+  engine::Routine PlayHere(double seconds, bool rest);
   engine::Routine TravelToCrypt();
   void Prepare();
   void TakeAStep();
@@ -51,4 +51,5 @@ class SoakBot : public engine::Component {
   int nextPanel_ = 0;
   double nextScan_ = 0;
   double nextReport_ = 0;
+  double nextDrink_ = 0;
 };
