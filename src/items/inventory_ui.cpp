@@ -63,7 +63,8 @@ int BagEntries() {
 }
 
 void SaveDeviceSlots() {
-  if (DatabaseManager* db = DatabaseManager::instance()) db->SaveLocalData();
+  // A failed write logs and warns the player itself.
+  if (DatabaseManager* db = DatabaseManager::instance()) (void)db->SaveLocalData();
 }
 
 void RefreshBar() {

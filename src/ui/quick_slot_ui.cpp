@@ -290,7 +290,7 @@ void QuickSlotUI::HandleButtonDragUp(int index) {
   QuickslotData* entry = QuickSlotEntry(index);
   if (!entry) return;
   entry->Auto = false;
-  DatabaseManager::instance()->SaveLocalData();
+  (void)DatabaseManager::instance()->SaveLocalData();  // a failed write logs and warns the player itself
   UpdateUI();
 }
 
@@ -305,7 +305,7 @@ void QuickSlotUI::HandleButtonDragDown(int index) {
   }
   entry->Auto = true;
   const int id = entry->Id;
-  DatabaseManager::instance()->SaveLocalData();
+  (void)DatabaseManager::instance()->SaveLocalData();  // a failed write logs and warns the player itself
   UpdateUI();
   if (item) QuestManager::Instance()->CheckQuickSlotSetAutoItemQuest(id);
 }
