@@ -1,5 +1,7 @@
 #include "app/dev_inventory.h"
 
+#include "app/dev_scenes.h"
+
 #include <string>
 #include <vector>
 
@@ -160,6 +162,32 @@ class DevInventoryBench : public Component {
   }
 };
 
+// Lives through the load of scene "Main" and, once play runs (a new game's
+// welcome confirmed), puts a steel sword and five potions in the bag and takes 40 health,
+// for the bag to be played by hand or by an input script.
+class DevBagFiller : public Component {
+ public:
+  void Update() override {
+    MainScene* scene = MainScene::instance();
+    Player* hero = scene ? scene->player.get() : nullptr;
+    DatabaseManager* db = DatabaseManager::instance();
+    GameManager* gm = GameManager::instance();
+    if (!hero || !db || !gm || !gm->isGameActive) return;
+    ItemManager* items = ItemManager::Instance();
+    items->AddItem(IdOf(*db, "SteelSword"), 1, 2, -1, 0, -1, 0, ItemInvenType::Inventory, false);
+    items->AddItem(IdOf(*db, "SmallRedPotion"), 5, 0, -1, 0, -1, 0, ItemInvenType::Inventory, false);
+    hero->OnDamage(40, {}, {});
+    Destroy(gameObject());
+  }
+};
+
+void BuildBagPlay() {
+  BuildDevBoot();
+  GameObject* filler = World::Current().CreateGameObject("DevBagFiller");
+  DontDestroyOnLoad(filler);
+  filler->AddComponent<DevBagFiller>();
+}
+
 void BuildBench(Show show) {
   auto& w = World::Current();
   w.CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
@@ -200,4 +228,5 @@ void RegisterDevInventoryScenes(World& world) {
   world.RegisterScene("DevInventorySplit", [] { BuildBench(Show::Split); });
   world.RegisterScene("DevInventoryRewards", [] { BuildBench(Show::Rewards); });
   world.RegisterScene("DevQuickSlots", [] { BuildBench(Show::QuickSlots); });
+  world.RegisterScene("DevBagPlay", BuildBagPlay);
 }
