@@ -102,7 +102,8 @@ TEST(PlayBag, TheHudsMenuOpensTheBagWhereASwordIsWornAndAPotionGoesOnTheBarAndIs
   const int sword = BagPlay::Id("SteelSword"), potion = BagPlay::Id("SmallRedPotion");
   ItemManager::Instance()->AddItem(sword, 1, 2, -1, 0, -1, 0, ItemInvenType::Inventory, false);
   ItemManager::Instance()->AddItem(potion, 5, 0, -1, 0, -1, 0, ItemInvenType::Inventory, false);
-  // A new hero wears a starter sword; the steel one (attack 16) replaces it.
+  const int swordAttack = FindById(DatabaseManager::instance()->Items.Entities, sword)->Attack;
+  // A new hero wears a starter sword; the steel one replaces it.
   const ItemData* starter = nullptr;
   for (const ItemData& e : DatabaseManager::instance()->userData.inventoryData)
     if (e.EquipSlot == static_cast<int>(EquipSlot::RightHand)) starter = &e;
@@ -129,11 +130,11 @@ TEST(PlayBag, TheHudsMenuOpensTheBagWhereASwordIsWornAndAPotionGoesOnTheBarAndIs
   EXPECT_EQ(worn->EquipSlot, static_cast<int>(EquipSlot::RightHand));
   for (const ItemData& e : DatabaseManager::instance()->userData.inventoryData)
     if (e.Id == starterId) EXPECT_EQ(e.EquipSlot, -1) << "the starter sword goes back into the bag";
-  // The sword's 16 reaches the hero; its +2 shows on the sheet.
-  EXPECT_EQ(p.Hero()->meleeAttack, 16);
+  // The sword's attack reaches the hero; its +2 shows on the sheet.
+  EXPECT_EQ(p.Hero()->meleeAttack, swordAttack);
   const int extra = p.Hero()->meleeExtraDamage;
   EXPECT_EQ(BagPlay::TextOf(panel->attackValue->gameObject()),
-            std::to_string(std::max(1, extra + 3)) + "~" + std::to_string(extra + 18));
+            std::to_string(std::max(1, extra + 1 + 2)) + "~" + std::to_string(extra + swordAttack + 2));
   EXPECT_NE(BagPlay::TextOf(panel->attackValue->gameObject()), attackShown);
   EXPECT_TRUE(panel->itemButtons[static_cast<int>(ItemButtonType::Unequip)]->activeSelf());
 
