@@ -15,10 +15,19 @@ class StringTable;
 // table, row and column: "Crafts row 2 column ResultItem: ...".
 std::vector<std::string> CheckContent(const MasterTables& tables);
 
+// The part of CheckContent that the mission board and the teleport panel
+// need: MissionRefreshTime within a day, every area the portal serves within
+// the panel's slots, a whole-field area's boss and first monster.
+std::vector<std::string> CheckTravelContent(const MasterTables& tables);
+
 // The magic parameter tables: the times that run a routine or a countdown are
 // above 0 (a buff's negative duration means permanent), and no "Buff" magic is
 // a shape or companion buff. Part of CheckContent.
 std::vector<std::string> CheckMagicContent(const MasterTables& tables);
+
+// What a summoned companion reads of its Friends row: a Characters row of its
+// attack type and its magic (Magic0). Part of CheckContent.
+std::vector<std::string> CheckCompanionContent(const MasterTables& tables);
 
 // The texts the tables need, checked against a string pack folder (locales.json
 // and tables/<Table>.json): every name key of items, monsters, maps, quests,
@@ -38,6 +47,15 @@ void CheckItemScreenTexts(const MasterTables& tables, const HasText& has, std::v
 // that does not load, naming table, row and column.
 std::vector<std::string> CheckSprites(const MasterTables& tables, const std::string& assetsDir);
 
+// The monsters' and dungeons' own rules (part of CheckContent): rig layouts,
+// field maps that can draw the monsters they hold, three maps and a filled
+// pool per dungeon, and its rewards.
+std::vector<std::string> CheckMonsterContent(const MasterTables& tables);
+// Every monster row's body sheet, from which its look template is made (part of CheckSprites).
+namespace engine {
+class SpritePathCheck;
+}
+std::vector<std::string> CheckMonsterSprites(const MasterTables& tables, engine::SpritePathCheck& sprites);
 // The story's own rules: every Dialog quest is completed by some "Dialog"
 // trigger action aimed at its target; no quest is of a type nothing completes;
 // no counting quest has a goal of 0; a "Dialog" action names its dialog.
