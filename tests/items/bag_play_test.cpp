@@ -4,101 +4,43 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
-#include "app/game.h"
 #include "data/database_manager.h"
 #include "data/record_json.h"
 #include "engine/ui/ui.h"
-#include "engine/ui_pointer.h"
 #include "items/inventory_ui.h"
 #include "items/item_manager.h"
 #include "platform/files.h"
-#include "progression/dialog_ui.h"
-#include "support/harness.h"
-#include "support/local_services.h"
+#include "support/game_play.h"
 #include "ui/quick_slot_ui.h"
 #include "world/actors/player.h"
 #include "world/main_scene.h"
-#include "world/scenes.h"
 
 using engine::GameObject;
 
 namespace {
 
-struct BagPlay {
-  testing_support::LocalServices local{nlohmann::json::object(), 0.1};
-  testing_support::TestWorld tw;
-  ui_test::Pointer ptr{tw};
-
-  BagPlay() { RegisterGame(tw.world()); }
-
-  void StepUntil(const std::function<bool()>& done, double maxSeconds = 30) {
-    double end = tw.world().time() + maxSeconds;
-    while (!done() && tw.world().time() < end) tw.Step();
-  }
-  bool Built() {
-    MainScene* s = MainScene::instance();
-    return s && s->player && s->quickSlot && !s->quickSlot->slots().empty() && !tw.world().sceneLoadPending();
-  }
-  void Enter() {
-    tw.LoadScene(kStartSceneName);
-    StepUntil([&] { return GameObject::Find("GameStart") != nullptr; });
-    ASSERT_NE(GameObject::Find("GameStart"), nullptr);
-    ptr.Click(engine::RectOf(GameObject::Find("GameStart"))->canvasRect().center());
-    StepUntil([&] { return engine::SceneManager::GetActiveScene().name == "Main" && Built(); });
-    ASSERT_TRUE(Built());
-    tw.Step(2);
-    // A new game greets the player with the captain's call: confirmed first.
-    for (int i = 0; i < 3; ++i) {
-      DialogUI* dialog = engine::FindObjectOfType<DialogUI>();
-      if (!dialog || dialog->closing()) break;
-      Tap(Under(dialog->gameObject(), "ConfirmButton"), "the dialog's confirm button");
-      tw.Step(2);
-    }
-  }
+struct BagPlay : testing_support::GamePlay {
   Player* Hero() { return MainScene::instance()->player.get(); }
   static int Id(const char* stringId) {
     return FindByStringId(DatabaseManager::instance()->Items.Entities, stringId)->Id;
   }
-  // A tap in the middle of a shown object, then two frames for it to land.
-  void Tap(GameObject* go, const std::string& what) {
-    ASSERT_NE(go, nullptr) << what;
-    ASSERT_TRUE(go->activeInHierarchy()) << what;
-    tw.world().GetSystem<engine::UISystem>().RebuildLayout();
-    ptr.Click(engine::RectOf(go)->canvasRect().center());
-    tw.Step(2);
-  }
-  void Tap(const char* name) { Tap(GameObject::Find(name), name); }
-  // The first object named `name` below `root`, depth first.
-  static GameObject* Under(GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    for (engine::Transform* child : root->transform()->children()) {
-      if (child->gameObject()->name == name) return child->gameObject();
-      if (GameObject* found = Under(child->gameObject(), name)) return found;
-    }
-    return nullptr;
-  }
-  static std::string TextOf(GameObject* go) {
-    auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text : "<no label>";
-  }
   // The bag tile of the first shown entry holding the item.
-  GameObject* TileOf(InventoryUI* panel, int itemId) {
+  static GameObject* TileOf(InventoryUI* panel, int itemId) {
     const auto& shown = ItemManager::Instance()->curItemData;
     for (int i = 0; i < panel->tileCount(); ++i)
       if (const ItemData* e = shown.entry(i); e && e->Id == itemId) return panel->tile(i)->gameObject();
     return nullptr;
   }
-  std::string SavedLocalData() {
+  static std::string SavedLocalData() {
     return platform::Files::Current().ReadAllText(DatabaseManager::instance()->localDataFilePath).value_or("");
   }
 };
 
 TEST(PlayBag, TheHudsMenuOpensTheBagWhereASwordIsWornAndAPotionGoesOnTheBarAndIsDrunkByATap) {
   BagPlay p;
-  p.Enter();
+  ASSERT_NO_FATAL_FAILURE(p.EnterGame());
   const int sword = BagPlay::Id("SteelSword"), potion = BagPlay::Id("SmallRedPotion");
   ItemManager::Instance()->AddItem(sword, 1, 2, -1, 0, -1, 0, ItemInvenType::Inventory, false);
   ItemManager::Instance()->AddItem(potion, 5, 0, -1, 0, -1, 0, ItemInvenType::Inventory, false);
@@ -119,7 +61,7 @@ TEST(PlayBag, TheHudsMenuOpensTheBagWhereASwordIsWornAndAPotionGoesOnTheBarAndIs
   const std::string attackShown = BagPlay::TextOf(panel->attackValue->gameObject());
 
   // Gear tab, the sword, Equip.
-  p.Tap(BagPlay::Under(root, "TabGear"), "the Gear tab");
+  p.Tap(BagPlay::Below(root, "TabGear"), "the Gear tab");
   ASSERT_EQ(panel->selectTab, static_cast<int>(InvetoryTab::Gear));
   p.Tap(p.TileOf(panel, sword), "the sword's tile");
   p.Tap(panel->itemButtons[static_cast<int>(ItemButtonType::Equip)].get(), "Equip");
@@ -139,7 +81,7 @@ TEST(PlayBag, TheHudsMenuOpensTheBagWhereASwordIsWornAndAPotionGoesOnTheBarAndIs
   EXPECT_TRUE(panel->itemButtons[static_cast<int>(ItemButtonType::Unequip)]->activeSelf());
 
   // All tab, the potion, Register, the strip's third slot.
-  p.Tap(BagPlay::Under(root, "TabAll"), "the All tab");
+  p.Tap(BagPlay::Below(root, "TabAll"), "the All tab");
   p.Tap(p.TileOf(panel, potion), "the potion's tile");
   p.Tap(panel->itemButtons[static_cast<int>(ItemButtonType::Regist)].get(), "Register");
   ASSERT_TRUE(panel->quickSlot->activeInHierarchy());
@@ -151,7 +93,7 @@ TEST(PlayBag, TheHudsMenuOpensTheBagWhereASwordIsWornAndAPotionGoesOnTheBarAndIs
   EXPECT_NE(p.SavedLocalData().find(ToJson(stored)), std::string::npos);
 
   // Closed, the HUD's bar shows the potion; a tap on it heals.
-  p.Tap(BagPlay::Under(root, "CloseButton"), "the bag's close button");
+  p.Tap(BagPlay::Below(root, "CloseButton"), "the bag's close button");
   p.tw.Step(2);
   EXPECT_EQ(engine::FindObjectOfType<InventoryUI>(), nullptr);
   QuickSlotUI* bar = MainScene::instance()->quickSlot.get();
