@@ -1,10 +1,9 @@
 #include "app/dev_inventory.h"
 
-#include "app/dev_scenes.h"
-
 #include <string>
 #include <vector>
 
+#include "app/dev_scenes.h"
 #include "data/database_manager.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
@@ -73,10 +72,13 @@ void SeedBag(DatabaseManager& db) {
   db.userData.Level = 12;
   db.userData.Exp = 830;
   db.localData.quickslotData.assign(static_cast<size_t>(QuickSlotCount()), QuickslotData{-1, -1, false});
-  if (QuickslotData* slot = QuickSlotEntry(0)) *slot = {static_cast<int>(QuickSlotType::Item), IdOf(db, "SmallRedPotion"), true};
-  if (QuickslotData* slot = QuickSlotEntry(1)) *slot = {static_cast<int>(QuickSlotType::Item), IdOf(db, "SmallManaPotion"), false};
+  if (QuickslotData* slot = QuickSlotEntry(0))
+    *slot = {static_cast<int>(QuickSlotType::Item), IdOf(db, "SmallRedPotion"), true};
+  if (QuickslotData* slot = QuickSlotEntry(1))
+    *slot = {static_cast<int>(QuickSlotType::Item), IdOf(db, "SmallManaPotion"), false};
   if (QuickslotData* slot = QuickSlotEntry(2)) *slot = {static_cast<int>(QuickSlotType::Magic), 3, false};
-  if (QuickslotData* slot = QuickSlotEntry(3)) *slot = {static_cast<int>(QuickSlotType::Item), IdOf(db, "ReturningStone"), false};
+  if (QuickslotData* slot = QuickSlotEntry(3))
+    *slot = {static_cast<int>(QuickSlotType::Item), IdOf(db, "ReturningStone"), false};
 }
 
 // A hero of fixed stats; the scene's controller is kept switched off, so no
@@ -153,10 +155,9 @@ class DevInventoryBench : public Component {
         split->ClickAddCount(1);
       }
     } else if (show == Show::Rewards) {
-      std::vector<ItemData> rewards = {ItemData{IdOf(*db, "SteelSword"), 1, 2},
-                                       ItemData{IdOf(*db, "LargeRedPotion"), 10, 0},
-                                       ItemData{IdOf(*db, "DragonScale"), 3, 0},
-                                       ItemData{IdOf(*db, "MithrilRing"), 1, 0}};
+      std::vector<ItemData> rewards = {
+          ItemData{IdOf(*db, "SteelSword"), 1, 2}, ItemData{IdOf(*db, "LargeRedPotion"), 10, 0},
+          ItemData{IdOf(*db, "DragonScale"), 3, 0}, ItemData{IdOf(*db, "MithrilRing"), 1, 0}};
       PopupManager::Instance()->MultiItemRewardPopup(rewards);
     }
   }

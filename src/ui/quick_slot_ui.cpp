@@ -357,8 +357,8 @@ engine::GameObject* BuildQuickSlotItem(engine::Transform* parent) {
   shade->sprite = engine::Sprites::Find("Sprites/Icons/Slot", "Cooldown");
   shade->raycastTarget = false;
   item->coolTimePanel = cool;
-  item->timeText = widgets::PlainLabel(cool->transform(), "", {{0.5f, 0.5f}, {0, 0}, {28, 16}},
-                                       engine::TextAnchor::MiddleCenter);
+  item->timeText =
+      widgets::PlainLabel(cool->transform(), "", {{0.5f, 0.5f}, {0, 0}, {28, 16}}, engine::TextAnchor::MiddleCenter);
   cool->SetActive(false);
   item->InitQuickSlotItem(-1, -1, false);
   return go;
