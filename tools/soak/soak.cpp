@@ -164,7 +164,8 @@ int main(int argc, char** argv) {
   std::printf("  deaths            %d\n", figures.deaths);
   std::printf("  maps visited      %zu (%d map changes, %d crypt runs)\n", figures.mapsVisited.size(),
               figures.mapChanges, figures.cryptRuns);
-  std::printf("  panels opened     %d\n", figures.panelsOpened);
+  std::printf("  panels            %d buttons pressed, %d windows closed\n", figures.panelButtons,
+              figures.windowsClosed);
   std::printf("  quick-slot taps   %d\n", figures.quickSlotTaps);
   std::printf("  saves written     %d\n", saves);
   std::printf("  mean frame        %.3f ms\n", frames ? totalMs / static_cast<double>(frames) : 0.0);

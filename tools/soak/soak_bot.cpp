@@ -174,14 +174,14 @@ void SoakBot::OpenAPanel() {
       PressNamed("MenuExpand");
       if (!PressNamed(kMenu[static_cast<size_t>(turn)])) return;
     }
-    ++figures_.panelsOpened;
+    ++figures_.panelButtons;
     return;
   }
   if (!town) return;
   const auto type = static_cast<NPCType>(turn - menuCount);
   for (NPC* n : FindObjectsOfType<NPC>())
     if (n->currentNPC == type && Press(n->NPCButton.get())) {
-      ++figures_.panelsOpened;
+      ++figures_.panelButtons;
       return;
     }
 }
@@ -194,13 +194,15 @@ void SoakBot::CloseWindows() {
     if (auto* dead = dynamic_cast<DeadPopup*>(w)) {
       ++figures_.deaths;
       dead->ClosePopup();
-    } else if (auto* dialog = dynamic_cast<DialogUI*>(w)) {
-      dialog->ClickClose();
-    } else if (auto* question = dynamic_cast<SelectPopup*>(w)) {
-      question->OnNo();
-    } else {
-      w->Close();
+      continue;
     }
+    ++figures_.windowsClosed;
+    if (auto* dialog = dynamic_cast<DialogUI*>(w))
+      dialog->ClickClose();
+    else if (auto* question = dynamic_cast<SelectPopup*>(w))
+      question->OnNo();
+    else
+      w->Close();
   }
 }
 

@@ -20,7 +20,8 @@ class SoakBot : public engine::Component {
     int deaths = 0;
     int mapChanges = 0;
     int cryptRuns = 0;
-    int panelsOpened = 0;
+    int panelButtons = 0;   // side-menu and townspeople's buttons pressed
+    int windowsClosed = 0;  // panels and windows that opened, closed again
     int quickSlotTaps = 0;
     std::set<int> mapsVisited;
   };
