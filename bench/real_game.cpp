@@ -31,8 +31,8 @@ constexpr const char* kBusiestMap = "VolcanoCrater";
 int SavesIn(platform::FaultyFiles& files) {
   int n = 0;
   for (const auto& step : files.TakeSteps())
-    for (const char* save : {"UserData.txt", "LocalData.txt"})
-      n += step == std::string("Write ") + save + ".tmp" || step == std::string("Overwrite ") + save + ".next";
+    n += platform::FaultyFiles::WritesVersionOf(step, "UserData.txt") ||
+         platform::FaultyFiles::WritesVersionOf(step, "LocalData.txt");
   return n;
 }
 

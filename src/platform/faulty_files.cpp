@@ -55,6 +55,10 @@ std::vector<std::string> FaultyFiles::TakeSteps() {
   return std::exchange(steps_, {});
 }
 
+bool FaultyFiles::WritesVersionOf(const std::string& step, const std::string& name) {
+  return step == "Write " + name + ".tmp" || step == "Overwrite " + name + ".next";
+}
+
 FaultyFiles::Fate FaultyFiles::Begin(Op op, const std::string& path, const std::string& label) {
   if (op != Op::Read) steps_.push_back(label.empty() ? std::string(OpName(op)) : std::string(OpName(op)) + " " + label);
   if (crashed_ && op != Op::Read) return Fate::Error;

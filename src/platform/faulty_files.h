@@ -35,6 +35,9 @@ class FaultyFiles : public Files {
   // Hands over the steps seen so far and forgets them (a long run counts as it
   // goes instead of keeping every step); a step failure set up still counts from where it was.
   std::vector<std::string> TakeSteps();
+  // Whether a recorded step wrote a new version of the file named `name` (a
+  // first write goes through ".tmp", later ones through ".next").
+  static bool WritesVersionOf(const std::string& step, const std::string& name);
   int reads() const { return reads_; }
   bool crashed() const { return crashed_; }
 

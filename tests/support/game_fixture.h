@@ -51,9 +51,7 @@ struct GameFixture {
   }
   int MainSaves() const {
     int n = 0;
-    // A first write goes through ".tmp", later ones through ".next".
-    for (const auto& step : files->steps())
-      n += step == "Write UserData.txt.tmp" || step == "Overwrite UserData.txt.next";
+    for (const auto& step : files->steps()) n += platform::FaultyFiles::WritesVersionOf(step, "UserData.txt");
     return n;
   }
   engine::RecordingAudioBackend& Sounds() { return *tw.world().GetSystem<engine::AudioSystem>().recorder(); }
