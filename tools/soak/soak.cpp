@@ -40,9 +40,10 @@ double ResidentMiB() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Whether the save at `path` is accepted and holds a readable record of its kind.
+// Whether the save at `path` is accepted and holds a readable record of its
+// kind; `same` tells whether that record is the one the game held at its end.
 template <class T>
-bool Loads(const std::string& path, std::string& why) {
+bool Loads(const std::string& path, const T* held, bool& same, std::string& why) {
   std::optional<std::string> payload;
   bool migrated = false;
   const auto result = SecureSave::Read(path, payload, migrated);
@@ -51,7 +52,9 @@ bool Loads(const std::string& path, std::string& why) {
     return false;
   }
   T record;
-  return FromJson(*payload, record, &why);
+  if (!FromJson(*payload, record, &why)) return false;
+  same = held && ToJson(record) == ToJson(*held);
+  return true;
 }
 
 // Counts the writes of the two saves among the file steps since the last call.
@@ -147,15 +150,17 @@ int main(int argc, char** argv) {
   for (SoakBot* bot : engine::FindObjectsOfType<SoakBot>()) figures = bot->figures();
   const double gameSeconds = world.time();
 
-  bool savesLoad = true;
-  for (const char* name : {"UserData.txt", "LocalData.txt"}) {
-    std::string why;
-    const std::string path = platform::DataFolder::PathOf(name);
-    const bool ok = std::string(name) == "UserData.txt" ? Loads<UserData>(path, why) : Loads<LocalData>(path, why);
-    if (!ok) {
-      std::printf("FAIL: %s does not load: %s\n", name, why.c_str());
-      savesLoad = false;
-    }
+  // The saves as the next start reads them, against what the game held when it quit.
+  DatabaseManager* db = DatabaseManager::instance();
+  bool savesLoad = true, sameUser = false, sameLocal = false;
+  std::string why;
+  if (!Loads(platform::DataFolder::PathOf("UserData.txt"), db ? &db->userData : nullptr, sameUser, why)) {
+    std::printf("FAIL: UserData.txt does not load: %s\n", why.c_str());
+    savesLoad = false;
+  }
+  if (!Loads(platform::DataFolder::PathOf("LocalData.txt"), db ? &db->localData : nullptr, sameLocal, why)) {
+    std::printf("FAIL: LocalData.txt does not load: %s\n", why.c_str());
+    savesLoad = false;
   }
 
   std::printf("soak: %.1f min of game time in %.1f s\n", gameSeconds / 60, wall);
@@ -175,7 +180,8 @@ int main(int argc, char** argv) {
                 *memoryAtMinute, memoryAtEnd, (memoryAtEnd / *memoryAtMinute - 1) * 100);
   else
     std::printf("  memory            %.1f MiB at the end\n", memoryAtEnd);
-  std::printf("  saves at the end  %s\n", savesLoad ? "load" : "DO NOT LOAD");
+  std::printf("  saves at the end  %s; %s the game at its end\n", savesLoad ? "load" : "DO NOT LOAD",
+              sameUser && sameLocal ? "hold" : "do not hold");
   std::fflush(stdout);
 
   engine::Log::Shutdown();
