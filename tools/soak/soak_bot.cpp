@@ -35,7 +35,7 @@ constexpr int kCryptEvery = 3;  // town visits
 // The crypt's run lasts its time limit at most; then the hero is sent home.
 constexpr double kCryptLongest = 330;
 constexpr double kStep = 0.25;
-constexpr double kLongestRest = 120;
+constexpr double kLongestRest = 60;
 
 // The side menu's buttons, each a panel (the restart is left alone: it ends the game).
 constexpr std::array<const char*, 9> kMenu = {"MenuInventory", "MenuMagic",  "MenuQuest",
@@ -266,7 +266,7 @@ void SoakBot::WalkTowardsAMonster(const Player& hero) {
 Routine SoakBot::PlayHere(double seconds, bool rest) {
   const int map = BuiltMap();
   // In the town a player waits for the hero to heal before going out again.
-  for (double t = 0; (t < seconds || (rest && t < kLongestRest && HealthShare() < 0.8f)) && BuiltMap() == map;
+  for (double t = 0; (t < seconds || (rest && t < kLongestRest && HealthShare() < 0.5f)) && BuiltMap() == map;
        t += kStep) {
     TakeAStep();
     co_await WaitForSeconds(kStep);
