@@ -15,7 +15,6 @@
 #include "items/item_manager.h"
 #include "progression/dialog_ui.h"
 #include "progression/teleport_ui.h"
-#include "ui/hud/ui_manager.h"
 #include "ui/popups/dead_popup.h"
 #include "ui/popups/select_popup.h"
 #include "ui/quick_slot_ui.h"
@@ -37,10 +36,11 @@ constexpr double kCryptLongest = 330;
 constexpr double kStep = 0.25;
 constexpr double kLongestRest = 60;
 
-// The side menu's buttons, each a panel (the restart is left alone: it ends the game).
-constexpr std::array<const char*, 9> kMenu = {"MenuInventory", "MenuMagic",  "MenuQuest",
+// The side menu's buttons, each a panel (the restart is left alone: it leaves
+// the game for another screen).
+constexpr std::array<const char*, 9> kMenu = {"MenuInventory", "MenuMagic",       "MenuQuest",
                                               "MenuShop",      "MenuShapeChange", "MenuFriend",
-                                              "MenuPet",       "MenuPost",   "MenuSettings"};
+                                              "MenuPet",       "MenuPost",        "MenuSettings"};
 constexpr std::array<int, 4> kWalkKeys = {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN};
 
 bool Press(Button* b) {
@@ -83,6 +83,15 @@ float HealthShare() {
   MainScene* scene = MainScene::instance();
   Player* hero = scene ? scene->player.get() : nullptr;
   return hero && hero->startHealth > 0 ? static_cast<float>(hero->health()) / static_cast<float>(hero->startHealth) : 1.f;
+}
+
+// A tap on a quick slot raises the slot's click, as the pointer does.
+bool TapSlot(QuickSlotUI& bar, int index) {
+  if (index < 0 || index >= static_cast<int>(bar.slots().size())) return false;
+  QuickSlotItem* slot = bar.slots()[static_cast<size_t>(index)].get();
+  if (!IsAlive(slot)) return false;
+  slot->OnButtonClick.Invoke(slot->buttonIndex);
+  return true;
 }
 
 template <class T>
@@ -225,8 +234,7 @@ void SoakBot::TakeAStep() {
   // A hurt hero drinks from the first slot, as a player would.
   if (hero && bar && hero->health() * 2 < hero->startHealth && Time::time() >= nextDrink_) {
     nextDrink_ = Time::time() + 3;  // the potion's cooldown
-    bar->HandleButtonClick(0);
-    ++figures_.quickSlotTaps;
+    figures_.quickSlotTaps += TapSlot(*bar, 0);
   }
   const int roll = Random::Range(0, 20);
   if (roll < 2) {
@@ -234,8 +242,7 @@ void SoakBot::TakeAStep() {
   } else if (roll < 8 && hero) {
     WalkTowardsAMonster(*hero);
   } else if (roll == 8 && bar) {
-    bar->HandleButtonClick(Random::Range(0, 2));
-    ++figures_.quickSlotTaps;
+    figures_.quickSlotTaps += TapSlot(*bar, Random::Range(0, 2));
   } else if (roll == 9) {
     OpenAPanel();
   }
