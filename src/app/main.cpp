@@ -9,6 +9,7 @@
 #include "app/dev_art_scenes.h"
 #include "app/dev_hero.h"
 #include "app/dev_scenes.h"
+#include "app/dev_companion.h"
 #include "app/dev_story_scenes.h"
 #include "app/game.h"
 #include "app/input_script.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   RegisterGame(world);
   RegisterDevScenes(world);
   RegisterDevStoryScenes(world);
+  RegisterDevCompanionScenes(world);
   RegisterDevArtScenes(world);
   RegisterDevHeroScene(world);
   engine::RunOptions run;

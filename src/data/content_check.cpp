@@ -487,7 +487,9 @@ class Checker {
 
 std::vector<std::string> CheckContent(const MasterTables& tables) {
   std::vector<std::string> problems = Checker(tables).Run();
+  for (std::string& line : CheckMonsterContent(tables)) problems.push_back(std::move(line));
   for (auto& line : CheckMagicContent(tables)) problems.push_back(std::move(line));
+  for (auto& line : CheckCompanionContent(tables)) problems.push_back(std::move(line));
   for (auto& line : CheckStory(tables)) problems.push_back(std::move(line));
   return problems;
 }
@@ -552,6 +554,13 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
   needNames("LocalizationStringTable", tables.Quests.Entities, "Quests");
   if (auto it = loaded.find("LocalizationStringTable"); it != loaded.end())
     for (auto& p : CheckStoryTexts(tables, it->second)) problems.push_back(std::move(p));
+  CheckItemScreenTexts(
+      tables,
+      [&](const std::string& table, const std::string& key) {
+        auto it = loaded.find(table);
+        return it == loaded.end() || it->second.HasKey(key);
+      },
+      problems);
   return problems;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,11 +20,21 @@ std::vector<std::string> CheckContent(const MasterTables& tables);
 // a shape or companion buff. Part of CheckContent.
 std::vector<std::string> CheckMagicContent(const MasterTables& tables);
 
+// What a summoned companion reads of its Friends row: a Characters row of its
+// attack type and its magic (Magic0). Part of CheckContent.
+std::vector<std::string> CheckCompanionContent(const MasterTables& tables);
+
 // The texts the tables need, checked against a string pack folder (locales.json
 // and tables/<Table>.json): every name key of items, monsters, maps, quests,
 // magics and companions, and every key in every locale. One line per problem,
 // naming the table, key and locale.
 std::vector<std::string> CheckTexts(const MasterTables& tables, const std::string& stringsDir);
+
+// Whether string table `table` has a text for `key`.
+using HasText = std::function<bool(const std::string& table, const std::string& key)>;
+// The texts of the bag screens (item kinds, descriptions, rune-word effects,
+// captions), part of CheckTexts.
+void CheckItemScreenTexts(const MasterTables& tables, const HasText& has, std::vector<std::string>& problems);
 
 // Every sprite path that a table row names, checked against an assets folder
 // (item, magic and buff icons, shop pictures, shape-change and companion
@@ -31,6 +42,15 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
 // that does not load, naming table, row and column.
 std::vector<std::string> CheckSprites(const MasterTables& tables, const std::string& assetsDir);
 
+// The monsters' and dungeons' own rules (part of CheckContent): rig layouts,
+// field maps that can draw the monsters they hold, three maps and a filled
+// pool per dungeon, and its rewards.
+std::vector<std::string> CheckMonsterContent(const MasterTables& tables);
+// Every monster row's body sheet, from which its look template is made (part of CheckSprites).
+namespace engine {
+class SpritePathCheck;
+}
+std::vector<std::string> CheckMonsterSprites(const MasterTables& tables, engine::SpritePathCheck& sprites);
 // The story's own rules: every Dialog quest is completed by some "Dialog"
 // trigger action aimed at its target; no quest is of a type nothing completes;
 // no counting quest has a goal of 0; a "Dialog" action names its dialog.
