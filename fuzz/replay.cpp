@@ -10,7 +10,7 @@
 #include <vector>
 
 #define QM_FUZZ_TARGETS(X) \
-  X(signed_saves) X(master_table) X(http_date) X(service_files) X(string_tables) X(settings_file) X(background_files)
+  X(signed_saves) X(master_table) X(http_date) X(service_files) X(string_tables) X(settings_file) X(background_files) X(input_script)
 
 #define QM_DECLARE_TARGET(name) extern "C" int QmFuzz_##name(const uint8_t* data, size_t size);
 QM_FUZZ_TARGETS(QM_DECLARE_TARGET)

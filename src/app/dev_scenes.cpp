@@ -270,17 +270,9 @@ class DevAutoStart : public Component {
   bool started_ = false;
 };
 
-void BuildDevMainBoot() {
-  BuildStartScene();
-  World::Current().CreateGameObject("DevAutoStart")->AddComponent<DevAutoStart>();
-}
+void BuildDevMainBoot() { BuildDevBoot(); }
 
-void BuildDevMeadow() {
-  BuildStartScene();
-  auto* boot = World::Current().CreateGameObject("DevAutoStart")->AddComponent<DevAutoStart>();
-  boot->map = "Meadow1";
-  boot->arrival = PlayerSpawnType::WestGate;
-}
+void BuildDevMeadow() { BuildDevBoot("Meadow1", PlayerSpawnType::WestGate); }
 
 // The Easy crypt, as the teleport panel enters it: the dungeon run starts with the build.
 void BuildDevCrypt() {
@@ -345,6 +337,13 @@ void BuildDevEffects() {
 }
 
 }  // namespace
+
+void BuildDevBoot(const std::string& map, PlayerSpawnType arrival) {
+  BuildStartScene();
+  auto* boot = World::Current().CreateGameObject("DevAutoStart")->AddComponent<DevAutoStart>();
+  boot->map = map;
+  boot->arrival = arrival;
+}
 
 void RegisterDevScenes(World& world) {
   world.RegisterScene(kDevMainBootScene, BuildDevMainBoot);

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "data/enums.h"
 
 namespace engine {
 class World;
@@ -16,3 +19,8 @@ void RegisterDevScenes(engine::World& world);
 // "--scene Main" starts here: the start screen's start-up (both saves loaded),
 // then scene "Main" at once, without waiting for the start button.
 inline constexpr const char* kDevMainBootScene = "DevMainBoot";
+
+// The start screen's start-up, then scene "Main" as soon as the start button
+// would show, at `map` (a Maps StringId; empty: the stored map) arriving by
+// `arrival`: the boot of the development scenes that play the game.
+void BuildDevBoot(const std::string& map = "", PlayerSpawnType arrival = PlayerSpawnType::Default);

@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/dev_art_scenes.h"
+#include "app/dev_hero.h"
 #include "app/dev_scenes.h"
 #include "app/dev_story_scenes.h"
 #include "app/game.h"
+#include "app/input_script.h"
 #include "app/options.h"
 #include "data/content_check.h"
 #include "engine/app.h"
@@ -18,6 +21,7 @@
 #include "engine/log.h"
 #include "engine/render/screen.h"
 #include "engine/world.h"
+#include "platform/files.h"
 
 
 int main(int argc, char** argv) {
@@ -44,11 +48,25 @@ int main(int argc, char** argv) {
   engine::Log::Info("Data folder: {}", dataDir);
   engine::Log::Info("Content folder: {}", engine::Assets::Root());
 
+  std::optional<InputScriptPlayer> script;
+  if (!opts->input.empty()) {
+    std::string readError, parseError;
+    auto text = platform::Files::Current().ReadAllText(opts->input, &readError);
+    auto events = text ? ParseInputScript(*text, parseError) : std::nullopt;
+    if (!events) {
+      const std::string why = text ? parseError : "cannot read " + opts->input + ": " + readError;
+      std::fprintf(stderr, "quillmoor: %s\n", why.c_str());
+      return 2;
+    }
+    script.emplace(std::move(*events));
+  }
+
   engine::World world;
   RegisterGame(world);
   RegisterDevScenes(world);
   RegisterDevStoryScenes(world);
   RegisterDevArtScenes(world);
+  RegisterDevHeroScene(world);
   engine::RunOptions run;
   run.title = "Quillmoor";
   run.headless = opts->headless;
@@ -75,6 +93,7 @@ int main(int argc, char** argv) {
     engine::InitAudio(headless);
   };
   hooks.onStop = [] { engine::ShutdownAudio(); };
+  if (script) hooks.onFrameEnd = [&world, &script] { script->Feed(world); };
   int rc = engine::RunGame(world, run, hooks);
   engine::Log::Shutdown();
   SDL_Quit();

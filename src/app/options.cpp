@@ -12,6 +12,7 @@ std::string GameUsage() {
          "  --check-content DIR  check the content tables in DIR and exit (0: sound)\n"
          "  --scene NAME      start in the named scene (development; \"Dev\" shows the toolkit)\n"
          "  --screenshot FILE save frame N (--frames, default 1) as a PNG and exit\n"
+         "  --input FILE      play the timed key and mouse events of FILE\n"
          "  --help            show this text\n";
 }
 
@@ -59,6 +60,10 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& 
       const char* v = needValue(i, "--scene");
       if (!v) return std::nullopt;
       o.scene = v;
+    } else if (a == "--input") {
+      const char* v = needValue(i, "--input");
+      if (!v) return std::nullopt;
+      o.input = v;
     } else if (a == "--screenshot") {
       const char* v = needValue(i, "--screenshot");
       if (!v) return std::nullopt;

@@ -10,6 +10,7 @@ struct GameOptions {
   std::string scene;  // start in this registered scene (development)
   std::string checkContent;  // check a content pack folder and exit
   std::string screenshot;  // save the last frame as a PNG here and exit
+  std::string input;  // a file of timed key and mouse events to play (see input_script.h)
   bool fast = false;  // headless frames as fast as they go, not at wall-clock pace
   bool help = false;
 };

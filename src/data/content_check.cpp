@@ -76,6 +76,7 @@ class Checker {
     CheckShops();
     CheckQuests();
     CheckRuneWords();
+    CheckLevels();
     CheckBoxes();
     return std::move(problems_);
   }
@@ -213,6 +214,21 @@ class Checker {
     Columns("Crafts", rows, {"ResultItem"}, items_, Need::Required);
     Columns("Crafts", rows, {"OriginalItem", "MaterialItem0", "MaterialItem1", "MaterialItem2", "MaterialItem3"},
             items_, Need::Optional);
+  }
+
+  // Experience: one row per level from 1 on, each needing some experience, so
+  // every level but the last has the row of the next.
+  void CheckLevels() {
+    const auto& rows = t_.ExpTables.Entities;
+    if (rows.empty()) problems_.push_back("ExpTables: no row (column Level)");
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int level = static_cast<int>(i) + 1;
+      if (rows[i].Level != level)
+        Problem("ExpTables", i, "Level",
+                std::to_string(rows[i].Level) + " where level " + std::to_string(level) +
+                    " belongs (levels run 1, 2, 3... in order)");
+      if (rows[i].MaxExp <= 0) Problem("ExpTables", i, "MaxExp", std::to_string(rows[i].MaxExp) + " is not above 0");
+    }
   }
 
   void CheckFriendsAndShapes() {

@@ -15,11 +15,11 @@
 #include "ui/hud/ui_manager.h"
 #include "ui/quick_slot_ui.h"
 #include "world/actors/enemy_templates.h"
+#include "world/actors/player_templates.h"
 #include "world/buff/buff_templates.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
 #include "world/map/background_data.h"
-#include "world/map/hero_stand_in.h"
 #include "world/vfx/vfx_templates.h"
 #include "world/start_scene.h"
 
@@ -150,7 +150,7 @@ void BuildMainScene() {
 
 void RegisterWorldScenes(World& world) {
   RegisterBackgroundTemplates(world);
-  RegisterHeroStandIn(world);
+  RegisterPlayerTemplates(world);
   RegisterVfxTemplates(world);
   RegisterEnemyTemplates(world);
   world.RegisterScene(kStartSceneName, BuildStartScene);

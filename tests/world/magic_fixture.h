@@ -155,10 +155,14 @@ class MagicCast : public MagicWorld {
     game = w.CreateGameObject("GameManager")->AddComponent<GameManager>();
     game->isGameActive = true;
     scene = w.CreateGameObject("MainScene")->AddComponent<MainScene>();
+    scene->SetEnabled(false);  // holds the party; its map build would set the bare hero up and let it hunt
     scene->player = player;
     scene->playerParty = {engine::Ref<LivingEntity>(player)};
     player->mana(100);
     player->startMana = 100;
+    // A buff rebuilds the hero's stats from the character row and the stored mana: the same 100.
+    db->Characters.Entities[0].StartMp = 100;
+    db->mana(100);
   }
 
   TestMonster* Monster(engine::Vec2 at, float radius = 0.4f, const char* tag = "Enemy") {

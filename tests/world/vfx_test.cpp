@@ -271,7 +271,6 @@ TEST(EffectTemplates, TheSwordSlashFacesTheHerosTarget) {
   Effects e;
   Player* hero = MainScene::instance()->player.get();
   ASSERT_NE(hero, nullptr);
-  const float x = hero->transform()->position().x;
   auto* target = e.tw.world().CreateGameObject("Target")->AddComponent<LivingEntity>();
   hero->targetEntity = target;
   struct Case {
@@ -279,6 +278,7 @@ TEST(EffectTemplates, TheSwordSlashFacesTheHerosTarget) {
     float scaleX, scaleY;
   } cases[] = {{2, 0.5f, 0.5f}, {-2, -0.5f, 0.5f}, {0, -1, 1}};
   for (const Case& c : cases) {
+    const float x = hero->transform()->position().x;  // the hero walks to its target between cases
     target->transform()->SetPosition({x + c.dx, 0, 0});
     e.vfx()->ShowSwordEffect();
     GameObject* slash = e.One("SwordSlashMiniWhite");

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "data/save_records.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/routine.h"
 #include "world/actors/living_entity.h"
@@ -83,4 +84,23 @@ class Player : public LivingEntity {
 
   // True while an active buff has exactly this type.
   bool HasBuff(const std::string& type) const;
+
+ private:
+  void MoveStep();
+  void TrackingStep();
+  void AttackStep();
+  void EvaluateTarget();
+  // Velocity, "Speed" and facing from moveDirection.
+  void Steer();
+  void SetSpeedParameter();
+  // Faces right for a positive dx, left for a negative one; 0 keeps the facing.
+  void Face(float dx);
+  void LightningStrike(LivingEntity* target, engine::Vec3 targetPos, int damage);
+  void WeaponProcs(const ItemData& weapon, LivingEntity* target);
+  void ManaChanged();
+  void RefreshQuickSlots();
+  // Every active buff, the last first.
+  void EndAllBuffs();
+
+  engine::Ref<engine::Joystick> joystick_;
 };
