@@ -275,10 +275,7 @@ void BuildDevMainBoot() { BuildDevBoot(); }
 void BuildDevMeadow() { BuildDevBoot("Meadow1", PlayerSpawnType::WestGate); }
 
 // The Easy crypt, as the teleport panel enters it: the dungeon run starts with the build.
-void BuildDevCrypt() {
-  BuildStartScene();
-  World::Current().CreateGameObject("DevAutoStart")->AddComponent<DevAutoStart>()->map = "CryptEasy";
-}
+void BuildDevCrypt() { BuildDevBoot("CryptEasy"); }
 
 // Hits on a training dummy: sparks and numbers, a critical now and then with
 // its zoom and shake, and a level-up banner.
