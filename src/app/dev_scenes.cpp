@@ -1,5 +1,6 @@
 #include "app/dev_scenes.h"
 
+#include "app/dev_inventory.h"
 #include "app/dev_magic.h"
 
 #include <cmath>
@@ -359,5 +360,6 @@ void RegisterDevScenes(World& world) {
   world.RegisterScene("DevCrypt", BuildDevCrypt);
   world.RegisterScene("Dev", BuildDevScene);
   RegisterDevPopupsScene(world);
+  RegisterDevInventoryScenes(world);
   RegisterDevMagicScene(world);
 }

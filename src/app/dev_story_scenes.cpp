@@ -1,8 +1,5 @@
 #include "app/dev_story_scenes.h"
 
-#include <functional>
-#include <string>
-
 #include "data/database_manager.h"
 #include "engine/log.h"
 #include "engine/physics/rigidbody2d.h"
@@ -20,64 +17,48 @@
 
 using namespace engine;
 
-namespace {
+void StoryMoment::Awake() { DontDestroyOnLoad(gameObject()); }
 
-// Starts like the game, on a chosen map, and then plays a few steps of a
-// story moment the way a player would reach it: a routine that outlives the
-// start screen and runs once the map's build is done.
-class StoryMoment : public Component {
- public:
-  std::string map;  // a Maps StringId
-  std::function<Routine(StoryMoment&)> play;
-
-  void Awake() override { DontDestroyOnLoad(gameObject()); }
-  void Update() override {
-    if (!started_) {
-      StartScene* start = StartScene::instance();
-      if (!start || !start->gameStart || !start->gameStart->activeSelf()) return;
-      started_ = true;
-      if (DatabaseManager* db = DatabaseManager::instance())
-        if (const MapEntity* row = FindByStringId(db->Maps.Entities, map)) db->currentMap(row->Id);
-      start->LoadMainScene();
-      return;
-    }
-    MainScene* scene = MainScene::instance();
-    if (playing_ || !scene || scene->buildMapId() < 0 || !scene->playerObject) return;
-    playing_ = true;
-    StartCoroutine(play(*this));
+void StoryMoment::Update() {
+  if (!started_) {
+    StartScene* start = StartScene::instance();
+    if (!start || !start->gameStart || !start->gameStart->activeSelf()) return;
+    started_ = true;
+    if (DatabaseManager* db = DatabaseManager::instance())
+      if (const MapEntity* row = FindByStringId(db->Maps.Entities, map)) db->currentMap(row->Id);
+    if (prepare) prepare();
+    start->LoadMainScene();
+    return;
   }
+  MainScene* scene = MainScene::instance();
+  if (playing_ || !scene || scene->buildMapId() < 0 || !scene->playerObject) return;
+  playing_ = true;
+  StartCoroutine(play(*this));
+}
 
-  // The hero set down at a point (the physics step delivers what it walks into).
-  static void PutHero(Vec2 at) {
-    MainScene* scene = MainScene::instance();
-    GameObject* hero = scene ? scene->playerObject.get() : nullptr;
-    if (!hero) return;
-    if (auto* body = hero->GetComponent<Rigidbody2D>())
-      body->SetPosition(at);
-    else
-      hero->transform()->SetPosition(at);
-  }
-  static void CloseDialogs() {
-    for (DialogUI* d : FindObjectsOfType<DialogUI>()) d->ClickClose();
-  }
-  template <class T>
-  static T* First(const std::function<bool(T&)>& pick) {
-    for (T* t : FindObjectsOfType<T>())
-      if (IsAlive(t) && pick(*t)) return t;
-    return nullptr;
-  }
+void StoryMoment::PutHero(Vec2 at) {
+  MainScene* scene = MainScene::instance();
+  GameObject* hero = scene ? scene->playerObject.get() : nullptr;
+  if (!hero) return;
+  if (auto* body = hero->GetComponent<Rigidbody2D>())
+    body->SetPosition(at);
+  else
+    hero->transform()->SetPosition(at);
+}
 
- private:
-  bool started_ = false;
-  bool playing_ = false;
-};
+void StoryMoment::CloseDialogs() {
+  for (DialogUI* d : FindObjectsOfType<DialogUI>()) d->ClickClose();
+}
 
-void Moment(const std::string& map, std::function<Routine(StoryMoment&)> play) {
+void Moment(const std::string& map, std::function<Routine(StoryMoment&)> play, std::function<void()> prepare) {
   BuildStartScene();
   auto* moment = World::Current().CreateGameObject("StoryMoment")->AddComponent<StoryMoment>();
   moment->map = map;
   moment->play = std::move(play);
+  moment->prepare = std::move(prepare);
 }
+
+namespace {
 
 // The hero beside the captain: his ring and speech bubble, and the action
 // button in its dialog mode.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,16 +15,31 @@ class StringTable;
 // table, row and column: "Crafts row 2 column ResultItem: ...".
 std::vector<std::string> CheckContent(const MasterTables& tables);
 
+// The part of CheckContent that the mission board and the teleport panel
+// need: MissionRefreshTime within a day, every area the portal serves within
+// the panel's slots, a whole-field area's boss and first monster.
+std::vector<std::string> CheckTravelContent(const MasterTables& tables);
+
 // The magic parameter tables: the times that run a routine or a countdown are
 // above 0 (a buff's negative duration means permanent), and no "Buff" magic is
 // a shape or companion buff. Part of CheckContent.
 std::vector<std::string> CheckMagicContent(const MasterTables& tables);
+
+// What a summoned companion reads of its Friends row: a Characters row of its
+// attack type and its magic (Magic0). Part of CheckContent.
+std::vector<std::string> CheckCompanionContent(const MasterTables& tables);
 
 // The texts the tables need, checked against a string pack folder (locales.json
 // and tables/<Table>.json): every name key of items, monsters, maps, quests,
 // magics and companions, and every key in every locale. One line per problem,
 // naming the table, key and locale.
 std::vector<std::string> CheckTexts(const MasterTables& tables, const std::string& stringsDir);
+
+// Whether string table `table` has a text for `key`.
+using HasText = std::function<bool(const std::string& table, const std::string& key)>;
+// The texts of the bag screens (item kinds, descriptions, rune-word effects,
+// captions), part of CheckTexts.
+void CheckItemScreenTexts(const MasterTables& tables, const HasText& has, std::vector<std::string>& problems);
 
 // Every sprite path that a table row names, checked against an assets folder
 // (item, magic and buff icons, shop pictures, shape-change and companion

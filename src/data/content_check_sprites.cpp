@@ -36,6 +36,8 @@ std::vector<std::string> CheckSprites(const MasterTables& tables, const std::str
        [](auto& r) { return r.StringId; });
   rows("Friends", tables.Friends.Entities, "StringId", "Sprites/Friend/", [](auto& r) { return r.StringId; });
   for (std::string& line : CheckMonsterSprites(tables, sprites)) problems.push_back(std::move(line));
+  // The body sheet the companion's template is made from.
+  rows("Friends", tables.Friends.Entities, "StringId", "Sprites/Body/Friend/", [](auto& r) { return r.StringId; });
   for (const char* path : kFixedSprites)
     if (!sprites.Resolves(path)) problems.push_back(std::string("Sprites: no sprite ") + path);
   return problems;

@@ -252,13 +252,7 @@ engine::Vec3 MainScene::GetRandomPosWithBoundary(engine::Vec3 centerPos, float r
   return p;
 }
 
-// Least bodies: the environment buffs, the companion and the action button
-// come with the buffs and the companion.
-void MainScene::TownBuff() {}
-void MainScene::HeavyBuff() {}
-void MainScene::WeaponBreakBuff() {}
-void MainScene::SummonFriend(int) {}
-void MainScene::CancelSummonFriend(Allince*) {}
+// The environment buffs and the companion are in main_scene_companion.cpp.
 void MainScene::ClickActionButton() {
   if (actionButtonType == ActionButtonType::None) return;
   AudioManager::Play(SFX::Select);

@@ -17,6 +17,7 @@
 #include "world/actors/enemy_templates.h"
 #include "world/actors/player_templates.h"
 #include "world/buff/buff_templates.h"
+#include "world/companion/companion_templates.h"
 #include "world/game_manager.h"
 #include "world/main_scene.h"
 #include "world/map/background_data.h"
@@ -153,6 +154,7 @@ void RegisterWorldScenes(World& world) {
   RegisterPlayerTemplates(world);
   RegisterVfxTemplates(world);
   RegisterEnemyTemplates(world);
+  RegisterCompanionTemplates(world);
   world.RegisterScene(kStartSceneName, BuildStartScene);
   world.RegisterScene("CharacterSlot", BuildCharacterSlotScene);
   world.RegisterScene("Main", BuildMainScene);

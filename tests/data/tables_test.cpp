@@ -223,6 +223,7 @@ TEST(ContentCheck, SpritePathsOfTheRowsMustLoad) {
       "MagicBuffs row 1 column Icon: no sprite Sprites/Icons/Magic/Nowhere",
       "PremiumShops row 2 column Icon: no sprite Sprites/Shop/",
       "Friends row 0 column StringId: no sprite Sprites/Friend/Stranger",
+      "Friends row 0 column StringId: no sprite Sprites/Body/Friend/Stranger",
   };
   EXPECT_EQ(CheckSprites(*tables, assets), want);
   // A folder without the art reports the icons the rules load by a fixed path too.

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "data/save_records.h"
+#include "data/tables.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/routine.h"
 #include "world/actors/living_entity.h"
+#include "world/magic/magic_manager.h"
 #include "world/companion/projectile.h"
 
 namespace engine {
@@ -24,7 +26,7 @@ class Slider;
 // takes damage and, once dead, dismisses itself 2 s later. Its stats come from
 // its own row, the Characters row of its attack type, the hero's level and the
 // gear in its FriendData record.
-class Allince : public LivingEntity {
+class Allince : public LivingEntity, public IMultiShot {
  public:
   static constexpr const char* kTemplateFolder = "Prefabs/Friend/";
 
@@ -70,7 +72,7 @@ class Allince : public LivingEntity {
   // Fires a shot at the current target from above the companion's feet.
   void Shoot(ProjectileType type);
   // One arrow at the current target (a multi-attack calls it per arrow).
-  void MultiShot();
+  void MultiShot() override;
   // The damage a shot carries, rolled when it is fired; 0 for a miss.
   int CalcArrowDamage();
   int CalcEnergyBallDamage();
@@ -103,4 +105,17 @@ class Allince : public LivingEntity {
   engine::Routine HpRegen();
   engine::Routine MpRegen();
   engine::Routine UseMagicRoutine();
+
+ private:
+  void EvaluateTarget();
+  void TrackingStep();
+  void AttackStep();
+  // Stands still: Idle, stopped, the animator's speed from the body.
+  void StandIdle();
+  void Face(float dx);
+  void SetSpeedParameter();
+  // A shot's damage from one attack value and its extra damage.
+  int ShotDamage(int attack, int extraDamage);
+  // The Magics row of its magic, or null.
+  const MagicEntity* MagicRow() const;
 };
