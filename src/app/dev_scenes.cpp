@@ -281,8 +281,9 @@ void BuildDevMainBoot() { BuildDevBoot(); }
 
 void BuildDevMeadow() { BuildDevBoot("Meadow1", PlayerSpawnType::WestGate); }
 
-// The Easy crypt, as the teleport panel enters it, with a hero of the level
-// that unlocks it: the dungeon run starts with the build.
+// The Easy crypt, as the teleport panel enters it: the dungeon run starts with
+// the build. A hero of level 30 at full health lasts until the Lich comes; a
+// new game's gear does not.
 void BuildDevCrypt() {
   BuildDevBoot("CryptEasy");
   if (auto* boot = FindObjectOfType<DevAutoStart>()) boot->level = 30;

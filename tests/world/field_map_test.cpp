@@ -7,8 +7,8 @@
 
 #include "engine/assets.h"
 #include "engine/physics/collider2d.h"
-#include "support/game_fixture.h"
 #include "engine/ui/text.h"
+#include "support/game_fixture.h"
 #include "ui/hud/ui_manager.h"
 #include "world/actors/enemy.h"
 #include "world/actors/player.h"
