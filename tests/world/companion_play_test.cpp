@@ -21,6 +21,7 @@
 #include "support/local_services.h"
 #include "world/actors/enemy.h"
 #include "world/actors/player.h"
+#include "world/buff/base_buff.h"
 #include "world/buff/player_buff.h"
 #include "world/companion/allince.h"
 #include "world/companion/projectile.h"
@@ -117,6 +118,35 @@ TEST(PlayCompanion, TheSquireIsSummonedBesideTheHeroInTheTownAndFollowsItsWalk) 
   const Vec3 rest = squire->transform()->position();
   p.tw.StepSeconds(1);
   EXPECT_LT(Vec3::Distance(squire->transform()->position(), rest), 0.05f) << "it never wanders off on its own";
+}
+
+TEST(PlayCompanion, AMapChangeSummonsItAgainFullBesideTheHero) {
+  CompanionPlay p;
+  p.Enter("Town", "Squire", {});
+  Allince* hurt = p.Friend();
+  ASSERT_NE(hurt, nullptr);
+  hurt->OnDamage(hurt->startHealth / 2, {}, {});
+  ASSERT_LT(hurt->health(), hurt->startHealth);
+  const float leftBefore = p.Hero()->playerBuff->FindBuff("Friend")->currentTime;
+
+  DatabaseManager* db = DatabaseManager::instance();
+  const int meadow = FindByStringId(db->Maps.Entities, "Meadow1")->Id;
+  MainScene::instance()->ChangeCurrentMap(meadow, true);
+  p.StepUntil([&] { return p.Built() && MainScene::instance()->buildMapId() == meadow; });
+  ASSERT_EQ(MainScene::instance()->buildMapId(), meadow);
+  p.tw.Step(2);
+
+  Allince* again = p.Friend();
+  ASSERT_NE(again, nullptr) << "the saved Friend buff summons it on the new map";
+  EXPECT_EQ(again->gameObject()->name, "Squire");
+  EXPECT_EQ(again->health(), again->startHealth);
+  EXPECT_LE(p.Apart(), 2.1f);
+  EXPECT_EQ(MainScene::instance()->playerParty.size(), 2u);
+  EXPECT_EQ(db->currentFriend(), again->friendId);
+  // The buff goes on with the time it had left, it does not start afresh.
+  const BaseBuff* buff = p.Hero()->playerBuff->FindBuff("Friend");
+  ASSERT_NE(buff, nullptr);
+  EXPECT_LE(buff->currentTime, leftBefore);
 }
 
 TEST(PlayCompanion, OnMeadowOneTheScoutShootsAtWhatTheHeroHunts) {
