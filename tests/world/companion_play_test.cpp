@@ -16,6 +16,7 @@
 #include "data/database_manager.h"
 #include "engine/ui/ui.h"
 #include "engine/ui_pointer.h"
+#include "items/item_manager.h"
 #include "progression/dialog_ui.h"
 #include "support/harness.h"
 #include "support/local_services.h"
@@ -147,6 +148,31 @@ TEST(PlayCompanion, AMapChangeSummonsItAgainFullBesideTheHero) {
   const BaseBuff* buff = p.Hero()->playerBuff->FindBuff("Friend");
   ASSERT_NE(buff, nullptr);
   EXPECT_LE(buff->currentTime, leftBefore);
+}
+
+TEST(PlayCompanion, ASummonScrollFromTheBagCallsTheChosenCompanionBack) {
+  CompanionPlay p;
+  p.Enter("Meadow1", "Scout", {"BronzeBow"});
+  MainScene* scene = MainScene::instance();
+  scene->SummonFriend(-1);
+  p.tw.Step();
+  ASSERT_EQ(p.Friend(), nullptr);
+  ASSERT_EQ(p.Hero()->playerBuff->FindBuff("Friend"), nullptr);
+
+  DatabaseManager* db = DatabaseManager::instance();
+  const ItemEntity* scroll = FindByStringId(db->Items.Entities, "FriendSummonScroll");
+  ASSERT_NE(scroll, nullptr);
+  auto& bag = db->userData.inventoryData;
+  bag.push_back({scroll->Id, 2});
+  ItemManager::Instance()->UseItemAsInventory(static_cast<int>(bag.size()) - 1);
+  p.tw.Step();
+
+  Allince* scout = p.Friend();
+  ASSERT_NE(scout, nullptr);
+  EXPECT_EQ(scout->gameObject()->name, "Scout");
+  EXPECT_EQ(scout->health(), scout->startHealth);
+  EXPECT_NE(p.Hero()->playerBuff->FindBuff("Friend"), nullptr);
+  EXPECT_EQ(bag.back().Number, 1);
 }
 
 TEST(PlayCompanion, OnMeadowOneTheScoutShootsAtWhatTheHeroHunts) {
