@@ -1,5 +1,6 @@
 #include "app/dev_scenes.h"
 
+#include "app/dev_inventory.h"
 #include "app/dev_magic.h"
 
 #include <cmath>
@@ -274,6 +275,12 @@ void BuildDevMainBoot() { BuildDevBoot(); }
 
 void BuildDevMeadow() { BuildDevBoot("Meadow1", PlayerSpawnType::WestGate); }
 
+// The Easy crypt, as the teleport panel enters it: the dungeon run starts with the build.
+void BuildDevCrypt() {
+  BuildStartScene();
+  World::Current().CreateGameObject("DevAutoStart")->AddComponent<DevAutoStart>()->map = "CryptEasy";
+}
+
 // Hits on a training dummy: sparks and numbers, a critical now and then with
 // its zoom and shake, and a level-up banner.
 class DevEffectsDriver : public Component {
@@ -343,7 +350,9 @@ void RegisterDevScenes(World& world) {
   world.RegisterScene(kDevMainBootScene, BuildDevMainBoot);
   world.RegisterScene("DevMeadow1", BuildDevMeadow);
   world.RegisterScene("DevEffects", BuildDevEffects);
+  world.RegisterScene("DevCrypt", BuildDevCrypt);
   world.RegisterScene("Dev", BuildDevScene);
   RegisterDevPopupsScene(world);
+  RegisterDevInventoryScenes(world);
   RegisterDevMagicScene(world);
 }

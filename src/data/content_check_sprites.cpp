@@ -35,6 +35,7 @@ std::vector<std::string> CheckSprites(const MasterTables& tables, const std::str
   rows("ShapeChanges", tables.ShapeChanges.Entities, "StringId", "Sprites/ShapeChange/",
        [](auto& r) { return r.StringId; });
   rows("Friends", tables.Friends.Entities, "StringId", "Sprites/Friend/", [](auto& r) { return r.StringId; });
+  for (std::string& line : CheckMonsterSprites(tables, sprites)) problems.push_back(std::move(line));
   // The body sheet the companion's template is made from.
   rows("Friends", tables.Friends.Entities, "StringId", "Sprites/Body/Friend/", [](auto& r) { return r.StringId; });
   for (const char* path : kFixedSprites)

@@ -104,6 +104,9 @@ class InventoryUI : public PopupWindow {
   // The removal confirmed: every unit the entry holds now.
   void RemoveItem(ItemHandle entry);
   void UpdateQuickslotUI();
+  // After a use or a split: the Gear and Etc tabs list the bag anew; the tab
+  // stays, and the selection while it still names a position of the list.
+  void RefreshShownList();
 
   // Built at the first run (empty before).
   int tileCount() const { return static_cast<int>(tiles_.size()); }
@@ -113,6 +116,7 @@ class InventoryUI : public PopupWindow {
 
  private:
   void AddTiles(int howMany);
+  bool activated_ = false;
   bool built_ = false;
   std::vector<engine::Ref<ItemSlotItem>> tiles_;
   std::vector<engine::Ref<QuickSlotItem>> quickSlotItems_;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 
 #include "data/database_manager.h"
 #include "engine/log.h"
@@ -406,10 +407,21 @@ int ItemManager::GetItemTotalCountInInventory(int itemId) {
 
 float ItemManager::CalcTotalWeight() {
   const auto* bag = ListOf(ItemInvenType::Inventory);
-  if (!bag) return 0;
+  DatabaseManager* db = DatabaseManager::instance();
+  if (!bag || !db) return 0;
+  // The rows' weights by Id, read once: a kill asks this for every drop roll,
+  // and a table walk per bag entry would cost bag size times table size.
+  std::unordered_map<int, float> weights;
+  weights.reserve(db->Items.Entities.size());
+  for (const ItemEntity& row : db->Items.Entities) weights.emplace(row.Id, row.Weight);  // the first row of an Id holds
   double total = 0;  // in double, so that many light units add up exactly enough to meet the capacity
-  for (const ItemData& entry : *bag)
-    if (const ItemEntity* row = RowOf(entry.Id)) total += static_cast<double>(row->Weight) * entry.Number;
+  for (const ItemData& entry : *bag) {
+    auto it = weights.find(entry.Id);
+    if (it != weights.end())
+      total += static_cast<double>(it->second) * entry.Number;
+    else
+      RowOf(entry.Id);  // reports the missing row
+  }
   return static_cast<float>(total);
 }
 

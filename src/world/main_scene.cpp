@@ -285,7 +285,4 @@ void MainScene::ClickActionButton() {
   }
 }
 
-// Least bodies: the dungeon run comes with its own task.
-engine::Routine MainScene::DungeonPlayRoutine(std::string) { co_return; }
-void MainScene::GetDungeonReward(const std::string&, DungeonDifficulty) {}
-void MainScene::QuestDungeonClear() {}
+// The dungeon run (DungeonPlayRoutine, GetDungeonReward, QuestDungeonClear) is in world/dungeon/dungeon_run.cpp.

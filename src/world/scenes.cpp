@@ -14,6 +14,7 @@
 #include "ui/hud/hud.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/quick_slot_ui.h"
+#include "world/actors/enemy_templates.h"
 #include "world/actors/player_templates.h"
 #include "world/buff/buff_templates.h"
 #include "world/companion/companion_templates.h"
@@ -152,6 +153,7 @@ void RegisterWorldScenes(World& world) {
   RegisterBackgroundTemplates(world);
   RegisterPlayerTemplates(world);
   RegisterVfxTemplates(world);
+  RegisterEnemyTemplates(world);
   RegisterCompanionTemplates(world);
   world.RegisterScene(kStartSceneName, BuildStartScene);
   world.RegisterScene("CharacterSlot", BuildCharacterSlotScene);

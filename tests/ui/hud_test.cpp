@@ -295,11 +295,13 @@ TEST(HudOpeners, SoundsPopupsAndKindsByTheTable) {
        "NPC : GearShop"},
       {"menu panel without a template",
        true,
-       [](UIManager& ui) { ui.ShowInventoryUI(); },
+       [](UIManager& ui) { ui.ShowMagicUI(); },
        {},
        {},
        {},
-       "No template Prefabs/UI/Panels/InventoryUI: the panel is not opened"},
+       "No template Prefabs/UI/Panels/MagicUI: the panel is not opened"},
+      {"the bag", true, [](UIManager& ui) { ui.ShowInventoryUI(); }, {"Select", "Open"}, {},
+       {"InventoryUI Backdrop", "InventoryUI"}, nullptr},
       {"pets", true, [](UIManager& ui) { ui.ShowPetUI(); }, {"Open"}, {}, {"PetUI Backdrop", "PetUI"}, nullptr},
       {"direct facility opener", true, [](UIManager& ui) { ui.ShowWarehouseUI(); }, {}, {}, {}, nullptr},
   };
@@ -440,16 +442,12 @@ namespace {
 TEST(HudQuickSlots, TheBarTakesItsPlaceAndTheSceneKnowsIt) {
   testing_support::GameFixture g(kPack);
   g.LoadMain();
-  EXPECT_FALSE(MainScene::instance()->quickSlot) << "no bar without its template";
-  g.tw.world().RegisterTemplate(QuickSlotUI::kTemplate, [](engine::Transform* parent) {
-    GameObject* bar = engine::CreateUIObject("QuickSlotUI", parent);
-    bar->AddComponent<QuickSlotUI>();
-    return bar;
-  });
-  g.LoadMain();
   QuickSlotUI* bar = MainScene::instance()->quickSlot.get();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->transform()->parent()->gameObject()->name, "QuickSlot");
+  g.tw.world().RegisterTemplate(QuickSlotUI::kTemplate, [](engine::Transform*) -> GameObject* { return nullptr; });
+  g.LoadMain();
+  EXPECT_FALSE(MainScene::instance()->quickSlot) << "no bar when its template makes none";
 }
 
 }  // namespace

@@ -71,6 +71,10 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     world.SetContactListener(this);
     // A resting body must still notice a trigger that appears around it.
     world.SetAllowSleeping(false);
+    // Actors move far less than their own size in a 0.02 s step, and shots are
+    // kinematic triggers: nothing can tunnel. The impact pass would cost a walk
+    // over every contact per impact, which grows with the square of a crowd.
+    world.SetContinuousPhysics(false);
   }
 
   // ---- contact counting (inside the Box2D step: record only) ----

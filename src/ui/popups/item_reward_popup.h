@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "data/save_records.h"
-#include "engine/math.h"
 #include "ui/popup_window.h"
+#include "ui/widgets/item_title.h"
 
 namespace engine {
 class Text;
@@ -41,14 +41,6 @@ class MultiItemRewardPopup : public PopupWindow {
   void InitMultiItemRewardPopup(const std::vector<ItemData>& itemDatas);
   void ClickClose() { Close(); }
 };
-
-// "+N " before a name when the enchant is above 0, then the localized name of
-// the item's StringId in "ItemName"; the tier colour comes with it.
-struct ItemTitle {
-  std::string text;
-  engine::Color color = engine::Color::White();
-};
-ItemTitle ItemTitleOf(int itemId, int enchant);
 
 engine::GameObject* BuildItemRewardPopup(engine::Transform* parent);
 engine::GameObject* BuildMultiItemRewardPopup(engine::Transform* parent);

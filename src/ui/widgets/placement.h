@@ -2,8 +2,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/log.h"
 #include "engine/math.h"
 #include "engine/ui/ui.h"
+#include "engine/world.h"
 #include "ui/widgets/window_frame.h"
 
 // Widgets placed at one point of their parent, for screens built in code: the
@@ -42,6 +44,19 @@ engine::Image* Panel(engine::Transform* parent, const std::string& name, const P
 engine::Button* PlainButton(engine::Transform* parent, const std::string& caption, const Placement& at);
 // A one-line text field with a grey hint.
 engine::InputField* TextField(engine::Transform* parent, const std::string& hint, const Placement& at);
+
+// A row, tile or slot made from a template under `parent`, by the component a
+// list fills; null (logged, the object taken down) when the template made none.
+template <class T>
+T* Make(const std::string& templatePath, engine::Transform* parent, const char* componentName) {
+  engine::GameObject* go = engine::Instantiate(templatePath, parent);
+  T* made = go ? go->GetComponent<T>() : nullptr;
+  if (!made) {
+    engine::Log::Error("The template {} made no {}", templatePath, componentName);
+    if (go) engine::Destroy(go);
+  }
+  return made;
+}
 
 // Objects stretched over a canvas, in order (later ones are drawn over and take
 // the pointer before earlier ones): the holders a scene's panels and windows

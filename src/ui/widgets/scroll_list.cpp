@@ -47,12 +47,22 @@ ScrollList* CreateScrollList(engine::Transform* parent, const std::string& name,
   content->anchorMax = {1, 1};
   content->pivot = {0.5f, 1};
   content->sizeDelta = {0, 0};
-  auto* grid = contentObject->AddComponent<engine::GridLayoutGroup>();
-  grid->cellSize = layout.cellSize;
-  grid->spacing = layout.spacing;
-  grid->padding = layout.padding;
-  grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
-  grid->constraintCount = std::max(1, layout.columns);
+  engine::GridLayoutGroup* grid = nullptr;
+  engine::VerticalLayoutGroup* rows = nullptr;
+  if (layout.fitRows) {
+    rows = contentObject->AddComponent<engine::VerticalLayoutGroup>();
+    rows->spacing = layout.spacing.y;
+    rows->padding = layout.padding;
+    rows->childControlWidth = rows->childControlHeight = true;
+    rows->childForceExpandWidth = true;
+  } else {
+    grid = contentObject->AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = layout.cellSize;
+    grid->spacing = layout.spacing;
+    grid->padding = layout.padding;
+    grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = std::max(1, layout.columns);
+  }
   contentObject->AddComponent<engine::ContentSizeFitter>()->verticalFit =
       engine::ContentSizeFitter::FitMode::PreferredSize;
   scroll->content = content;
@@ -61,6 +71,7 @@ ScrollList* CreateScrollList(engine::Transform* parent, const std::string& name,
   list->scroll = scroll;
   list->content = content;
   list->grid = grid;
+  list->rows = rows;
   return list;
 }
 

@@ -13,6 +13,9 @@ struct ScrollListLayout {
   engine::Vec2 spacing;
   engine::RectOffset padding;
   int columns = 1;
+  // One column whose rows take their own preferred heights (cellSize.y is
+  // then unused): detail lists whose lines may wrap.
+  bool fitRows = false;
   engine::Color background = engine::Color::Clear();  // the view; it takes the drags between cells
 };
 
@@ -24,7 +27,8 @@ class ScrollList : public engine::Component {
  public:
   engine::Ref<engine::ScrollRect> scroll;
   engine::Ref<engine::RectTransform> content;
-  engine::Ref<engine::GridLayoutGroup> grid;
+  engine::Ref<engine::GridLayoutGroup> grid;             // null for fitted rows
+  engine::Ref<engine::VerticalLayoutGroup> rows;        // fitted rows only
 
   // A new, empty UI object at the end of the list for the caller to fill.
   engine::GameObject* AddCell(const std::string& name);

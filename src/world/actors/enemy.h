@@ -76,4 +76,5 @@ class Enemy : public LivingEntity {
   void MoveStep();
   void AttackStep();
   void Face(float dx);
+  void LiftBarOverBody();
 };

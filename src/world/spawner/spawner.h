@@ -8,6 +8,10 @@
 #include "engine/routine.h"
 
 class Enemy;
+struct MapDungeonEntity;
+
+// The MapDungeons row of a dungeon; null, logged with `caller`, when there is none.
+const MapDungeonEntity* FindDungeonRow(const std::string& dungeonName, const char* caller);
 
 // Fills a field map with monsters and keeps it filled: at each build the
 // map's full count and its boss, then one monster per 3 s cycle while play
