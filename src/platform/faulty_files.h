@@ -32,8 +32,8 @@ class FaultyFiles : public Files {
   // The changing steps seen so far, as "Write UserData.txt.tmp" (file names
   // only; a durability barrier is "Durable").
   const std::vector<std::string>& steps() const { return steps_; }
-  // Hands over the steps seen so far and forgets them (a long run counts as it
-  // goes instead of keeping every step); a step failure set up still counts from where it was.
+  // Hands over the steps seen so far and forgets them, so a long run counts as
+  // it goes instead of keeping every step; a FailStep set up before keeps its place.
   std::vector<std::string> TakeSteps();
   // Whether a recorded step wrote a new version of the file named `name` (a
   // first write goes through ".tmp", later ones through ".next").
