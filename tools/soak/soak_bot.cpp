@@ -82,7 +82,8 @@ int ItemId(DatabaseManager& db, const char* stringId) {
 float HealthShare() {
   MainScene* scene = MainScene::instance();
   Player* hero = scene ? scene->player.get() : nullptr;
-  return hero && hero->startHealth > 0 ? static_cast<float>(hero->health()) / static_cast<float>(hero->startHealth) : 1.f;
+  return hero && hero->startHealth > 0 ? static_cast<float>(hero->health()) / static_cast<float>(hero->startHealth)
+                                       : 1.f;
 }
 
 // A tap on a quick slot raises the slot's click, as the pointer does.
@@ -218,7 +219,8 @@ void SoakBot::CloseWindows() {
 bool SoakBot::TapAGate() {
   std::vector<Gate*> open;
   for (Gate* g : FindObjectsOfType<Gate>())
-    if (Button* b = g->gateButton.get(); b && b->interactable && b->gameObject()->activeInHierarchy()) open.push_back(g);
+    if (Button* b = g->gateButton.get(); b && b->interactable && b->gameObject()->activeInHierarchy())
+      open.push_back(g);
   if (open.empty()) return false;
   Gate* gate = open[static_cast<size_t>(Random::Range(0, static_cast<int>(open.size())))];
   return Press(gate->gateButton.get());
