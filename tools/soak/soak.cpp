@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
   std::printf("  panels            %d buttons pressed, %d windows closed\n", figures.panelButtons,
               figures.windowsClosed);
   std::printf("  quick-slot taps   %d\n", figures.quickSlotTaps);
+  std::printf("  action button     %d presses\n", figures.actionPresses);
   std::printf("  saves written     %d\n", saves);
   std::printf("  mean frame        %.3f ms\n", frames ? totalMs / static_cast<double>(frames) : 0.0);
   std::printf("  worst frame       %.3f ms (frame %lld)\n", worstMs, worstFrame);

@@ -23,6 +23,7 @@
 #include "world/main_scene.h"
 #include "world/map/gate.h"
 #include "world/map/npc.h"
+#include "world/map/tresure_box.h"
 
 using namespace engine;
 
@@ -226,8 +227,9 @@ bool SoakBot::TapAGate() {
   return Press(gate->gateButton.get());
 }
 
-// One step of play on the map: walk a while or let the hero hunt, tap a
-// potion, open a panel (closed at the next step).
+// One step of play on the map: walk a while (at random, towards a monster or
+// a chest) or let the hero hunt, tap a potion, open a panel (closed at the
+// next step), press the action button.
 void SoakBot::TakeAStep() {
   CloseWindows();
   MainScene* scene = MainScene::instance();
@@ -247,7 +249,34 @@ void SoakBot::TakeAStep() {
     figures_.quickSlotTaps += TapSlot(*bar, Random::Range(0, 2));
   } else if (roll == 9) {
     OpenAPanel();
+  } else if (roll == 10 && hero) {
+    WalkTowardsAChest(*hero);
   }
+  // At a chest or a townsperson the action button shows: open, talk.
+  if (roll % 4 == 0 && PressNamed("ActionButton")) ++figures_.actionPresses;
+}
+
+// Towards the nearest closed chest, as WalkTowardsAMonster does.
+void SoakBot::WalkTowardsAChest(const Player& hero) {
+  const Vec3 here = hero.transform()->position();
+  const TresureBox* nearest = nullptr;
+  float best = 0;
+  for (const TresureBox* c : FindObjectsOfType<TresureBox>()) {
+    if (!IsAlive(c) || c->opened()) continue;
+    const float d = Vec3::Distance(here, c->transform()->position());
+    if (!nearest || d < best) {
+      nearest = c;
+      best = d;
+    }
+  }
+  if (nearest && best > 0.5f) WalkTowards(nearest->transform()->position() - here);
+}
+
+void SoakBot::WalkTowards(Vec3 to) {
+  if (std::abs(to.x) > std::abs(to.y))
+    Walk(to.x > 0 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT);
+  else
+    Walk(to.y > 0 ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN);
 }
 
 // Towards the nearest monster along its farther axis; the hero takes over
@@ -264,12 +293,7 @@ void SoakBot::WalkTowardsAMonster(const Player& hero) {
       best = d;
     }
   }
-  if (!nearest || best < 4) return;
-  const Vec3 to = nearest->transform()->position() - here;
-  if (std::abs(to.x) > std::abs(to.y))
-    Walk(to.x > 0 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT);
-  else
-    Walk(to.y > 0 ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN);
+  if (nearest && best >= 4) WalkTowards(nearest->transform()->position() - here);
 }
 
 Routine SoakBot::PlayHere(double seconds, bool rest) {

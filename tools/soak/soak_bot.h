@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/math.h"
 #include "engine/routine.h"
 
 class Enemy;
@@ -23,6 +24,7 @@ class SoakBot : public engine::Component {
     int panelButtons = 0;   // side-menu and townspeople's buttons pressed
     int windowsClosed = 0;  // panels and windows that opened, closed again
     int quickSlotTaps = 0;
+    int actionPresses = 0;  // chests opened, townspeople talked to
     std::set<int> mapsVisited;
   };
   const Figures& figures() const { return figures_; }
@@ -39,6 +41,8 @@ class SoakBot : public engine::Component {
   void TakeAStep();
   void Walk(int scancode);
   void WalkTowardsAMonster(const Player& hero);
+  void WalkTowardsAChest(const Player& hero);
+  void WalkTowards(engine::Vec3 to);
   void ReleaseKeys();
   void OpenAPanel();
   void CloseWindows();
