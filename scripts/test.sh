@@ -9,11 +9,12 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 # The 5-minute soak run under AddressSanitizer and UndefinedBehaviorSanitizer:
 # only its program is built, in its own folder, while the main build and the
-# tests run. Its own process group, so that a failed step above ends it too.
+# tests run; unoptimised, which halves its build and costs its run less than
+# that. Its own process group, so that a failed step below ends it too.
 mkdir -p build-asan
 rm -f build-asan/soak.log
 set -m
-(cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON \
+(cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON \
    -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF >build-asan/build.log 2>&1 &&
  cmake --build build-asan -j "$jobs" --target soak >>build-asan/build.log 2>&1 &&
  ./build-asan/soak --minutes 5 >build-asan/soak.log 2>&1) &
