@@ -121,9 +121,10 @@ int main(int argc, char** argv) {
   run.frames = static_cast<long long>(seconds * 60) + 600;  // a bound; the game clock ends the run
   run.startScene = "Soak";
   engine::RunHooks hooks;
-  hooks.onStart = [&world](bool headless) {
+  hooks.onStart = [&world, &last](bool headless) {
     engine::InitInput(world, headless);
     engine::InitAudio(headless);
+    last = std::chrono::steady_clock::now();  // the first frame starts here
   };
   hooks.onStop = [] { engine::ShutdownAudio(); };
   hooks.onFrameEnd = [&] {
