@@ -79,7 +79,10 @@ void BM_RealGameBusiestMap600Frames(benchmark::State& state) {
   // the stats follow the level at the next build of the map.
   DatabaseManager* db = DatabaseManager::instance();
   db->userData.Level = std::max(db->userData.Level, FindById(db->Maps.Entities, volcano)->Level + 2);
-  if (!db->CommitUserData(SaveMode::Now)) state.SkipWithError("the level was not saved");
+  if (!db->CommitUserData(SaveMode::Now)) {
+    state.SkipWithError("the level was not saved");
+    return;
+  }
   MainScene::instance()->ChangeCurrentMap(volcano, true);
   for (int i = 0; i < 600 && !built(volcano); ++i) step();
   for (int i = 0; i < 3; ++i) step();  // the first frames after the build make the monsters
