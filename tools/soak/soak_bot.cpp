@@ -165,7 +165,7 @@ void SoakBot::Walk(int scancode) {
   ReleaseKeys();
   Key(scancode, true);
   heldKey_ = scancode;
-  releaseAt_ = Time::time() + Random::Range(0.5f, 2.5f);
+  releaseAt_ = Time::time() + Random::Range(0.3f, 1.2f);
 }
 
 void SoakBot::ReleaseKeys() {
@@ -241,9 +241,9 @@ void SoakBot::TakeAStep() {
     figures_.quickSlotTaps += TapSlot(*bar, 0);
   }
   const int roll = Random::Range(0, 20);
-  if (roll < 2) {
+  if (roll < 1) {
     Walk(kWalkKeys[static_cast<size_t>(Random::Range(0, static_cast<int>(kWalkKeys.size())))]);
-  } else if (roll < 8 && hero) {
+  } else if (roll < 5 && hero) {
     WalkTowardsAMonster(*hero);
   } else if (roll == 8 && bar) {
     figures_.quickSlotTaps += TapSlot(*bar, Random::Range(0, 2));
@@ -293,7 +293,8 @@ void SoakBot::WalkTowardsAMonster(const Player& hero) {
       best = d;
     }
   }
-  if (nearest && best >= 4) WalkTowards(nearest->transform()->position() - here);
+  // Within its hunting range the hero goes on its own, and a held key would stop its blow.
+  if (nearest && best >= hero.trackingRange) WalkTowards(nearest->transform()->position() - here);
 }
 
 Routine SoakBot::PlayHere(double seconds, bool rest) {
