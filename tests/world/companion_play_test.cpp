@@ -261,4 +261,42 @@ TEST(PlayCompanion, TheMeadowsMonstersGoForTheScoutWhileItShootsWhatTheHeroHunts
   EXPECT_GE(shots, 2);
 }
 
+// Every shipped companion, with a weapon of its kind, fights beside the hero
+// among the meadow's monsters, and nothing it does logs an error.
+TEST(PlayCompanion, EveryShippedCompanionFightsOnMeadowOneWithoutAnError) {
+  struct Case {
+    const char* name;
+    const char* weapon;
+  };
+  const Case cases[] = {{"Squire", "BronzeSword"},
+                        {"Scout", "BronzeBow"},
+                        {"Apprentice", "BronzeStaff"},
+                        {"Paladin", "BronzeSword"},
+                        {"Archmage", "BronzeStaff"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CompanionPlay p;
+    p.Enter("Meadow1", c.name, {c.weapon});
+    Allince* companion = p.Friend();
+    ASSERT_NE(companion, nullptr);
+    p.Hero()->startHealth = 1 << 20;
+    p.Hero()->health(p.Hero()->startHealth);
+    // A monster beside the hero, so that the fight starts at once.
+    Spawner* spawner = Spawner::Instance();
+    ASSERT_FALSE(spawner->enemies.empty());
+    Enemy* monster = spawner->enemies.front().get();
+    const Vec3 beside = p.Hero()->transform()->position() + Vec3{1.2f, 0, 0};
+    if (auto* body = monster->GetComponent<engine::Rigidbody2D>()) body->SetPosition({beside.x, beside.y});
+    monster->transform()->SetPosition(beside);
+    p.tw.ClearLogs();
+    bool attacked = false;
+    for (int i = 0; i < 10 * 60 && engine::IsAlive(companion); ++i) {
+      p.tw.Step();
+      attacked = attacked || companion->lastAttackTime > 0;
+    }
+    EXPECT_TRUE(attacked) << "it fought";
+    for (const auto& line : p.tw.logs()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+  }
+}
+
 }  // namespace
