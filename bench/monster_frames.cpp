@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -225,6 +226,12 @@ void BM_BigUiTreeAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_BigUiTreeAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Kills every monster it holds within one frame's Update.
 class Killer : public Component {
  public:
@@ -274,12 +281,16 @@ void BM_TenKillsInOneFrame(benchmark::State& state) {
     w.world.SetRandom(std::move(draws));
     const int goldBefore = w.db->userData.Gold;
     state.ResumeTiming();
+    const double cpu0 = ThreadCpuMs();
     auto t0 = std::chrono::steady_clock::now();
     w.Step();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double cpuMs = ThreadCpuMs() - cpu0;
     state.PauseTiming();
     worst = std::max(worst, ms);
     state.counters["kill_frame_ms"] = ms;
+    // The frame's own processor time: the wall time above also waits for a disk others share.
+    state.counters["kill_frame_cpu_ms"] = cpuMs;
     state.counters["gold_paid"] = w.db->userData.Gold - goldBefore;
     state.counters["mission_value"] = w.db->userData.missionData[0].Value;
     state.counters["quest_value"] = hunt ? w.db->userData.questData.back().Value : -1;
