@@ -55,13 +55,15 @@ Allince* SummonScout(FieldWorld& w) {
 }
 
 void BM_BusyFieldWithTheCompanionAnd50Shots(benchmark::State& state) {
-  double field = 0, withCompanion = 0, shotsInFlight = 0, landed = 0;
+  double field = 0, withCompanion = 0, fieldCpu = 0, withCompanionCpu = 0, shotsInFlight = 0, landed = 0;
   for (auto _ : state) {
     state.PauseTiming();
     FieldWorld w;
     w.Monsters(50, 1 << 20);
     w.Settle();
-    field = w.Measure(600).mean;
+    const FieldWorld::Frames alone = w.Measure(600);
+    field = alone.mean;
+    fieldCpu = alone.cpuMean;
 
     Allince* scout = SummonScout(w);
     if (!scout) {
@@ -89,10 +91,12 @@ void BM_BusyFieldWithTheCompanionAnd50Shots(benchmark::State& state) {
       w.Step();
     }
     double inFlight = 0;
-    withCompanion = w.Measure(600, [&] {
-                       topUp();
-                       inFlight += static_cast<double>(FindObjectsOfType<Projectile>().size());
-                     }).mean;
+    const FieldWorld::Frames together = w.Measure(600, [&] {
+      topUp();
+      inFlight += static_cast<double>(FindObjectsOfType<Projectile>().size());
+    });
+    withCompanion = together.mean;
+    withCompanionCpu = together.cpuMean;
     shotsInFlight = inFlight / 600;
     // The arrows landed: the far monsters took damage.
     landed = 0;
@@ -102,6 +106,8 @@ void BM_BusyFieldWithTheCompanionAnd50Shots(benchmark::State& state) {
   state.counters["field_mean_frame_ms"] = field;
   state.counters["with_companion_mean_frame_ms"] = withCompanion;
   state.counters["companion_cost_ms"] = withCompanion - field;
+  // The same in processor time, which leaves out waits for a busy machine's cores.
+  state.counters["companion_cost_cpu_ms"] = withCompanionCpu - fieldCpu;
   state.counters["shots_in_flight"] = shotsInFlight;
   state.counters["arrow_damage_landed"] = landed;
   state.SetLabel("figure = companion_cost_ms");

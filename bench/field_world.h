@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,14 @@
 namespace bench_support {
 
 using namespace engine;
+
+// This thread's processor time: unlike the wall time, it leaves out the waits
+// for a processor or disk that other programs on the machine hold.
+inline double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // A started game on Meadow1, built by the real main scene (background, HUD,
 // hero), with no monsters of its own: each benchmark adds its monsters around
@@ -103,21 +112,30 @@ struct FieldWorld {
   }
 
   struct Frames {
-    double mean = 0, worst = 0;
+    double mean = 0, worst = 0;        // wall time
+    double cpuMean = 0, cpuWorst = 0;  // processor time
   };
   Frames Measure(int frames, const std::function<void()>& before = {}) {
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     ms.reserve(static_cast<size_t>(frames));
+    cpu.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
       if (before) before();
+      const double c0 = ThreadCpuMs();
       auto t0 = std::chrono::steady_clock::now();
       Step();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      cpu.push_back(ThreadCpuMs() - c0);
     }
     Frames f;
-    for (double m : ms) f.mean += m;
+    for (size_t i = 0; i < ms.size(); ++i) {
+      f.mean += ms[i];
+      f.cpuMean += cpu[i];
+    }
     f.mean /= static_cast<double>(ms.size());
+    f.cpuMean /= static_cast<double>(cpu.size());
     f.worst = *std::max_element(ms.begin(), ms.end());
+    f.cpuWorst = *std::max_element(cpu.begin(), cpu.end());
     return f;
   }
 };

@@ -1,6 +1,7 @@
 // Monsters on a field map, headless with the null drawing backend:
 //  - a busy map: the hero with 50 monsters chasing and fighting it, mean
-//    frame over 600 frames; and 50 against 200 monsters spread over the map;
+//    frame over 600 frames; and 50 against 200 monsters spread over the map
+//    (with the empty map's frame as the base both share);
 //  - 90 monsters made in one frame (so they re-evaluate their targets in the
 //    same frames) beside a 5,000-object UI tree: mean and worst frame;
 //  - the frame in which 10 monsters die at once, paying gold, drops,
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -42,12 +44,15 @@ namespace {
 
 using namespace engine;
 using bench_support::FieldWorld;
+using bench_support::ThreadCpuMs;
 
 // The figures of a run, with the swings that landed on the hero: proof the
 // monsters fought rather than stood.
 void Report(benchmark::State& state, const FieldWorld::Frames& f, const Player* hero) {
   state.counters["mean_frame_ms"] = f.mean;
   state.counters["worst_frame_ms"] = f.worst;
+  state.counters["mean_frame_cpu_ms"] = f.cpuMean;
+  state.counters["worst_frame_cpu_ms"] = f.cpuWorst;
   state.counters["damage_to_hero"] = static_cast<double>(hero->startHealth - hero->health());
 }
 
@@ -71,9 +76,10 @@ void BM_BusyFieldMap(benchmark::State& state) { RunField(state, 50, false); }
 BENCHMARK(BM_BusyFieldMap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // 50 and 200 monsters where the spawner puts them, over the whole map: the
-// ones near the hero fight it, the rest wander until it comes near.
+// ones near the hero fight it, the rest wander until it comes near. None: the
+// map, the hero and the HUD alone.
 void BM_FieldMapOfMonsters(benchmark::State& state) { RunField(state, static_cast<int>(state.range(0)), true); }
-BENCHMARK(BM_FieldMapOfMonsters)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_FieldMapOfMonsters)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // A screen canvas of 5,000 objects: 50 panels of 33 rows, each row an image and
 // two labels, as long lists of a panel hold them.
@@ -179,12 +185,16 @@ void BM_TenKillsInOneFrame(benchmark::State& state) {
     w.world.SetRandom(std::move(draws));
     const int goldBefore = w.db->userData.Gold;
     state.ResumeTiming();
+    const double cpu0 = ThreadCpuMs();
     auto t0 = std::chrono::steady_clock::now();
     w.Step();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double cpuMs = ThreadCpuMs() - cpu0;
     state.PauseTiming();
     worst = std::max(worst, ms);
     state.counters["kill_frame_ms"] = ms;
+    // The frame's own processor time: the wall time above also waits for a disk others share.
+    state.counters["kill_frame_cpu_ms"] = cpuMs;
     state.counters["gold_paid"] = w.db->userData.Gold - goldBefore;
     state.counters["mission_value"] = w.db->userData.missionData[0].Value;
     state.counters["quest_value"] = hunt ? w.db->userData.questData.back().Value : -1;
