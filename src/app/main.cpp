@@ -11,6 +11,7 @@
 #include "app/dev_scenes.h"
 #include "app/dev_companion.h"
 #include "app/dev_story_scenes.h"
+#include "app/dev_travel_scenes.h"
 #include "app/game.h"
 #include "app/input_script.h"
 #include "app/options.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   engine::World world;
   RegisterGame(world);
   RegisterDevScenes(world);
+  RegisterDevTravelScenes(world);
   RegisterDevStoryScenes(world);
   RegisterDevCompanionScenes(world);
   RegisterDevArtScenes(world);

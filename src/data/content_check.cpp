@@ -490,6 +490,7 @@ std::vector<std::string> CheckContent(const MasterTables& tables) {
   for (std::string& line : CheckMonsterContent(tables)) problems.push_back(std::move(line));
   for (auto& line : CheckMagicContent(tables)) problems.push_back(std::move(line));
   for (auto& line : CheckCompanionContent(tables)) problems.push_back(std::move(line));
+  for (auto& line : CheckTravelContent(tables)) problems.push_back(std::move(line));
   for (auto& line : CheckStory(tables)) problems.push_back(std::move(line));
   return problems;
 }
@@ -552,6 +553,15 @@ std::vector<std::string> CheckTexts(const MasterTables& tables, const std::strin
   needNames("ItemName", tables.Friends.Entities, "Friends");
   needNames("LocalizationStringTable", tables.Maps.Entities, "Maps");
   needNames("LocalizationStringTable", tables.Quests.Entities, "Quests");
+  // The teleport panel names an area by its Area text.
+  if (auto it = loaded.find("LocalizationStringTable"); it != loaded.end()) {
+    const auto& maps = tables.Maps.Entities;
+    std::unordered_set<std::string> named;
+    for (size_t i = 0; i < maps.size(); ++i)
+      if (maps[i].Teleportable && named.insert(maps[i].Area).second && !it->second.HasKey(maps[i].Area))
+        problems.push_back("Maps row " + std::to_string(i) + " column Area: no text " + maps[i].Area +
+                           " in string table LocalizationStringTable");
+  }
   if (auto it = loaded.find("LocalizationStringTable"); it != loaded.end())
     for (auto& p : CheckStoryTexts(tables, it->second)) problems.push_back(std::move(p));
   CheckItemScreenTexts(

@@ -15,6 +15,11 @@ class StringTable;
 // table, row and column: "Crafts row 2 column ResultItem: ...".
 std::vector<std::string> CheckContent(const MasterTables& tables);
 
+// The part of CheckContent that the mission board and the teleport panel
+// need: MissionRefreshTime within a day, every area the portal serves within
+// the panel's slots, a whole-field area's boss and first monster.
+std::vector<std::string> CheckTravelContent(const MasterTables& tables);
+
 // The magic parameter tables: the times that run a routine or a countdown are
 // above 0 (a buff's negative duration means permanent), and no "Buff" magic is
 // a shape or companion buff. Part of CheckContent.
