@@ -1,6 +1,7 @@
 // Monsters on a field map, headless with the null drawing backend:
 //  - a busy map: the hero with 50 monsters chasing and fighting it, mean
-//    frame over 600 frames; and 50 against 200 monsters spread over the map;
+//    frame over 600 frames; and 50 against 200 monsters spread over the map
+//    (with the empty map's frame as the base both share);
 //  - 90 monsters made in one frame (so they re-evaluate their targets in the
 //    same frames) beside a 5,000-object UI tree: mean and worst frame;
 //  - the frame in which 10 monsters die at once, paying gold, drops,
@@ -10,12 +11,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "field_world.h"
 #include "app/game.h"
 #include "data/database_manager.h"
 #include "engine/clock.h"
@@ -40,109 +43,16 @@
 namespace {
 
 using namespace engine;
-
-// A started game on Meadow1, built by the real main scene (background, HUD,
-// hero), with no monsters of its own: each benchmark adds its monsters around
-// the hero, who never dies here.
-struct FieldWorld {
-  platform::TempFolder dir;
-  FakeClock clock;
-  World world;
-  DatabaseManager* db = nullptr;
-  GameManager* gm = nullptr;
-  MainScene* scene = nullptr;
-  Player* hero = nullptr;
-  int meadow = 0;
-
-  FieldWorld() {
-    Log::SetConsoleEnabled(false);
-    world.SetClock(&clock);
-    platform::DataFolder::SetCurrent(dir.str());
-    platform::Settings::Open(dir.str());
-    RegisterGame(world);
-    db = world.CreateGameObject("DatabaseManager")->AddComponent<DatabaseManager>();
-    gm = world.CreateGameObject("GameManager")->AddComponent<GameManager>();
-    Step();
-    db->userData = UserData(0, 0, 5, 0, "");
-    db->localDataLoaded = true;
-    for (MapEntity& m : db->Maps.Entities)
-      if (m.StringId == "Meadow1") {
-        meadow = m.Id;
-        m.MonsterNumber = 0;
-        m.Boss = "";
-      }
-    db->currentMap(meadow);
-    world.LoadScene("Main");
-    for (int i = 0; i < 10 && !(gm->isGameActive && MainScene::instance()); ++i) Step();
-    scene = MainScene::instance();
-    hero = scene ? scene->player.get() : nullptr;
-    if (!hero) {
-      Log::Error("The main scene was not built: no hero");
-      std::abort();
-    }
-    hero->startHealth = 1 << 30;
-    hero->health(hero->startHealth);
-    hero->carableWeight = 1 << 20;
-  }
-
-  void Step() {
-    clock.Advance(1.0 / 60);
-    world.Step(1.0f / 60);
-  }
-
-  // n field monsters of the map's pool on a ring around the hero, inside
-  // their tracking range, so that all of them chase and fight it; or, with
-  // `scattered`, where the spawner puts them: anywhere on the map.
-  std::vector<Enemy*> Monsters(int n, int health, bool scattered = false) {
-    Spawner* spawner = Spawner::Instance();
-    spawner->monsterPools = {"GreenSlime", "HornedRabbit", "GreenSlime"};
-    const Vec3 at = hero->transform()->position();
-    std::vector<Enemy*> made;
-    for (int i = 0; i < n; ++i) {
-      Enemy* e = spawner->CreateEnemy(false, false);
-      e->startHealth = health;
-      e->health(health);
-      made.push_back(e);
-      if (scattered) continue;
-      const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-      const float r = 1.5f + static_cast<float>(i % 3) * 0.5f;
-      e->transform()->SetPosition(at + Vec3{std::cos(a) * r, std::sin(a) * r, 0});
-    }
-    return made;
-  }
-
-  // Four seconds of play before measuring: the monsters take their targets,
-  // and the first 3 s flush makes the build's own save writes durable (one
-  // frame of disk syncs that belongs to the map change, not to the monsters).
-  void Settle() {
-    for (int i = 0; i < 240; ++i) Step();
-  }
-
-  struct Frames {
-    double mean = 0, worst = 0;
-  };
-  Frames Measure(int frames, const std::function<void()>& before = {}) {
-    std::vector<double> ms;
-    ms.reserve(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) {
-      if (before) before();
-      auto t0 = std::chrono::steady_clock::now();
-      Step();
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    Frames f;
-    for (double m : ms) f.mean += m;
-    f.mean /= static_cast<double>(ms.size());
-    f.worst = *std::max_element(ms.begin(), ms.end());
-    return f;
-  }
-};
+using bench_support::FieldWorld;
+using bench_support::ThreadCpuMs;
 
 // The figures of a run, with the swings that landed on the hero: proof the
 // monsters fought rather than stood.
 void Report(benchmark::State& state, const FieldWorld::Frames& f, const Player* hero) {
   state.counters["mean_frame_ms"] = f.mean;
   state.counters["worst_frame_ms"] = f.worst;
+  state.counters["mean_frame_cpu_ms"] = f.cpuMean;
+  state.counters["worst_frame_cpu_ms"] = f.cpuWorst;
   state.counters["damage_to_hero"] = static_cast<double>(hero->startHealth - hero->health());
 }
 
@@ -166,9 +76,10 @@ void BM_BusyFieldMap(benchmark::State& state) { RunField(state, 50, false); }
 BENCHMARK(BM_BusyFieldMap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // 50 and 200 monsters where the spawner puts them, over the whole map: the
-// ones near the hero fight it, the rest wander until it comes near.
+// ones near the hero fight it, the rest wander until it comes near. None: the
+// map, the hero and the HUD alone.
 void BM_FieldMapOfMonsters(benchmark::State& state) { RunField(state, static_cast<int>(state.range(0)), true); }
-BENCHMARK(BM_FieldMapOfMonsters)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_FieldMapOfMonsters)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // A screen canvas of 5,000 objects: 50 panels of 33 rows, each row an image and
 // two labels, as long lists of a panel hold them.
@@ -274,12 +185,16 @@ void BM_TenKillsInOneFrame(benchmark::State& state) {
     w.world.SetRandom(std::move(draws));
     const int goldBefore = w.db->userData.Gold;
     state.ResumeTiming();
+    const double cpu0 = ThreadCpuMs();
     auto t0 = std::chrono::steady_clock::now();
     w.Step();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double cpuMs = ThreadCpuMs() - cpu0;
     state.PauseTiming();
     worst = std::max(worst, ms);
     state.counters["kill_frame_ms"] = ms;
+    // The frame's own processor time: the wall time above also waits for a disk others share.
+    state.counters["kill_frame_cpu_ms"] = cpuMs;
     state.counters["gold_paid"] = w.db->userData.Gold - goldBefore;
     state.counters["mission_value"] = w.db->userData.missionData[0].Value;
     state.counters["quest_value"] = hunt ? w.db->userData.questData.back().Value : -1;
