@@ -96,6 +96,21 @@ bool TapSlot(QuickSlotUI& bar, int index) {
   return true;
 }
 
+// The nearest live T that `wanted` accepts, and its distance in `best`.
+template <class T, class Wanted>
+const T* Nearest(Vec3 here, Wanted wanted, float& best) {
+  const T* nearest = nullptr;
+  for (const T* t : FindObjectsOfType<T>()) {
+    if (!IsAlive(t) || !wanted(*t)) continue;
+    const float d = Vec3::Distance(here, t->transform()->position());
+    if (!nearest || d < best) {
+      nearest = t;
+      best = d;
+    }
+  }
+  return nearest;
+}
+
 template <class T>
 T* Up() {
   for (T* t : FindObjectsOfType<T>())
@@ -256,45 +271,33 @@ void SoakBot::TakeAStep() {
   if (roll % 4 == 0 && PressNamed("ActionButton")) ++figures_.actionPresses;
 }
 
-// Towards the nearest closed chest, as WalkTowardsAMonster does.
+// Towards the nearest closed chest.
 void SoakBot::WalkTowardsAChest(const Player& hero) {
   const Vec3 here = hero.transform()->position();
-  const TresureBox* nearest = nullptr;
   float best = 0;
-  for (const TresureBox* c : FindObjectsOfType<TresureBox>()) {
-    if (!IsAlive(c) || c->opened()) continue;
-    const float d = Vec3::Distance(here, c->transform()->position());
-    if (!nearest || d < best) {
-      nearest = c;
-      best = d;
-    }
-  }
-  if (nearest && best > 0.5f) WalkTowards(nearest->transform()->position() - here);
+  if (const TresureBox* c = Nearest<TresureBox>(
+          here, [](const TresureBox& t) { return !t.opened(); }, best);
+      c && best > 0.5f)
+    WalkTowards(c->transform()->position() - here);
 }
 
+// Towards the nearest monster; the hero takes over once it is in its hunting
+// range, where a held key would only stop its blow.
+void SoakBot::WalkTowardsAMonster(const Player& hero) {
+  const Vec3 here = hero.transform()->position();
+  float best = 0;
+  if (const Enemy* e = Nearest<Enemy>(
+          here, [](const Enemy& m) { return !m.dead(); }, best);
+      e && best >= hero.trackingRange)
+    WalkTowards(e->transform()->position() - here);
+}
+
+// Along the farther axis, as a player on the arrow keys would.
 void SoakBot::WalkTowards(Vec3 to) {
   if (std::abs(to.x) > std::abs(to.y))
     Walk(to.x > 0 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT);
   else
     Walk(to.y > 0 ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN);
-}
-
-// Towards the nearest monster along its farther axis; the hero takes over
-// once it is in reach and the key is let go.
-void SoakBot::WalkTowardsAMonster(const Player& hero) {
-  const Vec3 here = hero.transform()->position();
-  const Enemy* nearest = nullptr;
-  float best = 0;
-  for (const Enemy* e : FindObjectsOfType<Enemy>()) {
-    if (!IsAlive(e) || e->dead()) continue;
-    const float d = Vec3::Distance(here, e->transform()->position());
-    if (!nearest || d < best) {
-      nearest = e;
-      best = d;
-    }
-  }
-  // Within its hunting range the hero goes on its own, and a held key would stop its blow.
-  if (nearest && best >= hero.trackingRange) WalkTowards(nearest->transform()->position() - here);
 }
 
 Routine SoakBot::PlayHere(double seconds, bool rest) {
