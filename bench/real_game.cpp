@@ -28,13 +28,7 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kFrames = 600;
 constexpr const char* kBusiestMap = "VolcanoCrater";
 
-int SavesIn(platform::FaultyFiles& files) {
-  int n = 0;
-  for (const auto& step : files.TakeSteps())
-    n += platform::FaultyFiles::WritesVersionOf(step, "UserData.txt") ||
-         platform::FaultyFiles::WritesVersionOf(step, "LocalData.txt");
-  return n;
-}
+int SavesIn(platform::FaultyFiles& files) { return files.TakeVersionsWritten({"UserData.txt", "LocalData.txt"}); }
 
 void BM_RealGameBusiestMap600Frames(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);

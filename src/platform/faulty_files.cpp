@@ -59,6 +59,13 @@ bool FaultyFiles::WritesVersionOf(const std::string& step, const std::string& na
   return step == "Write " + name + ".tmp" || step == "Overwrite " + name + ".next";
 }
 
+int FaultyFiles::TakeVersionsWritten(std::initializer_list<const char*> names) {
+  int n = 0;
+  for (const auto& step : TakeSteps())
+    n += std::any_of(names.begin(), names.end(), [&step](const char* name) { return WritesVersionOf(step, name); });
+  return n;
+}
+
 FaultyFiles::Fate FaultyFiles::Begin(Op op, const std::string& path, const std::string& label) {
   if (op != Op::Read) steps_.push_back(label.empty() ? std::string(OpName(op)) : std::string(OpName(op)) + " " + label);
   if (crashed_ && op != Op::Read) return Fate::Error;

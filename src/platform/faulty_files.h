@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ class FaultyFiles : public Files {
   // Whether a recorded step wrote a new version of the file named `name` (a
   // first write goes through ".tmp", later ones through ".next").
   static bool WritesVersionOf(const std::string& step, const std::string& name);
+  // TakeSteps, counting the new versions written of the files named.
+  int TakeVersionsWritten(std::initializer_list<const char*> names);
   int reads() const { return reads_; }
   bool crashed() const { return crashed_; }
 

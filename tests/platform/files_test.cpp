@@ -96,6 +96,17 @@ TEST(FaultyFiles, TakingTheStepsKeepsAStepFailureInPlace) {
   EXPECT_EQ(faulty->steps(), (std::vector<std::string>{"Write c", "Write d"}));
 }
 
+TEST(FaultyFiles, CountsTheNewVersionsOfTheNamedFiles) {
+  platform::TempFolder dir;
+  auto faulty = std::make_shared<FaultyFiles>();
+  ASSERT_TRUE(faulty->Write(dir / "save.tmp", "x"));       // a first write
+  ASSERT_TRUE(faulty->Overwrite(dir / "save.next", "x"));  // a later one
+  ASSERT_TRUE(faulty->Write(dir / "other.tmp", "x"));
+  ASSERT_TRUE(faulty->Write(dir / "save", "x"));  // not through a companion
+  EXPECT_EQ(faulty->TakeVersionsWritten({"save", "third"}), 2);
+  EXPECT_EQ(faulty->TakeVersionsWritten({"save"}), 0);  // taken already
+}
+
 TEST(FaultyFiles, ErrorFailsOnlyTheChosenCalls) {
   platform::TempFolder dir;
   auto faulty = std::make_shared<FaultyFiles>();

@@ -58,13 +58,7 @@ bool Loads(const std::string& path, const T* held, bool& same, std::string& why)
 }
 
 // Counts the writes of the two saves among the file steps since the last call.
-int SavesIn(platform::FaultyFiles& files) {
-  int n = 0;
-  for (const auto& step : files.TakeSteps())
-    n += platform::FaultyFiles::WritesVersionOf(step, "UserData.txt") ||
-         platform::FaultyFiles::WritesVersionOf(step, "LocalData.txt");
-  return n;
-}
+int SavesIn(platform::FaultyFiles& files) { return files.TakeVersionsWritten({"UserData.txt", "LocalData.txt"}); }
 
 }  // namespace
 
