@@ -1,0 +1,280 @@
+// The core loop played from the title screen on the shipped content, by taps,
+// the on-screen stick and the window's close only, with what a player sees
+// checked after each step and what lands on disk at the end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "data/database_manager.h"
+#include "data/secure_save.h"
+#include "engine/ui/ui.h"
+#include "platform/data_folder.h"
+#include "platform/locale/localization.h"
+#include "support/play_session.h"
+#include "ui/hud/ui_manager.h"
+#include "ui/quick_slot_ui.h"
+#include "ui/widgets/item_slot_item.h"
+#include "world/actors/enemy.h"
+#include "world/actors/player.h"
+#include "world/main_scene.h"
+
+using engine::GameObject;
+using testing_support::PlaySession;
+
+namespace {
+
+struct Language {
+  const char* code;    // in the pictures' names
+  const char* device;  // what the device says it speaks
+};
+
+std::string Say(const std::string& key, const platform::l10n::NamedArgs& args = {}) {
+  return platform::l10n::Localization::Current().GetString("LocalizationStringTable", key, args);
+}
+std::string ItemName(const std::string& stringId) {
+  return platform::l10n::Localization::Current().GetString("ItemName", stringId);
+}
+
+UIManager& Hud() { return *UIManager::instance(); }
+std::string HudText(const engine::Ref<engine::Text>& label) { return label ? label->text : ""; }
+Player& Hero() { return *MainScene::instance()->player.get(); }
+// The HUD's health bar label, "value / maximum".
+std::pair<int, int> HudHealth() {
+  const std::string t = HudText(Hud().healthText);
+  const auto slash = t.find('/');
+  if (slash == std::string::npos) return {-1, -1};
+  return {std::stoi(t.substr(0, slash)), std::stoi(t.substr(slash + 1))};
+}
+
+// A field's boss stands twice the size of its kind.
+bool Big(Enemy& e) { return std::abs(e.transform()->localScale().x) > 1.5f; }
+
+// The bag's tile showing an item's icon.
+GameObject* Tile(const std::string& icon) {
+  GameObject* grid = PlaySession::Shown("Contents");
+  if (!grid) return nullptr;
+  for (ItemSlotItem* s : grid->GetComponentsInChildren<ItemSlotItem>())
+    if (s->itemImage && s->itemImage->enabled() && s->itemImage->sprite && s->itemImage->sprite->name == icon)
+      return s->gameObject();
+  return nullptr;
+}
+// The quick slots shown under a widget (the HUD's bar, the bag's strip), left to right.
+std::vector<QuickSlotItem*> SlotsUnder(const std::string& root) {
+  GameObject* go = PlaySession::Shown(root);
+  return go ? go->GetComponentsInChildren<QuickSlotItem>() : std::vector<QuickSlotItem*>{};
+}
+bool LogShows(const std::string& line) {
+  auto lines = PlaySession::LogLines();
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+bool LogShowsGold() {
+  const std::string prefix = Say("Log_Get_Gold", {{"value", std::string("@")}});
+  const std::string head = prefix.substr(0, prefix.find('@')), tail = prefix.substr(prefix.find('@') + 1);
+  for (const std::string& l : PlaySession::LogLines())
+    if (l.size() > head.size() + tail.size() && l.rfind(head, 0) == 0 && l.ends_with(tail)) return true;
+  return false;
+}
+
+// The signed main save as it lies on disk; nothing when it does not check.
+std::optional<nlohmann::json> SavedUserData() {
+  std::optional<std::string> payload;
+  bool migrated = false;
+  if (SecureSave::Read(platform::DataFolder::PathOf("UserData.txt"), payload, migrated) !=
+          SecureSave::LoadResult::Loaded ||
+      !payload)
+    return std::nullopt;
+  auto json = nlohmann::json::parse(*payload, nullptr, false);
+  if (json.is_discarded()) return std::nullopt;
+  return json;
+}
+
+class Playthrough : public ::testing::TestWithParam<Language> {
+ protected:
+  std::string Shot(const std::string& step) const { return std::string("play-") + step + "-" + GetParam().code; }
+
+  // Taps "OK" on every reward window and dialog that is up, top first.
+  static void Dismiss(PlaySession& p) {
+    for (int i = 0; i < 8 && p.TapText(Say("Confirm")); ++i) p.Wait(0.5);
+  }
+  // Lets the hero hunt as a player does: the stick towards the nearest
+  // monster while none is near, away from a boss, hands off while it fights
+  // on its own; below 40 % health a drink from the first quick slot.
+  static bool Hunt(PlaySession& p, const std::function<bool()>& done, double maxSeconds, bool drink = true) {
+    const double end = p.tw.world().time() + maxSeconds;
+    double lastMove = p.tw.world().time();
+    engine::Vec3 lastAt = Hero().transform()->position();
+    bool resting = false;
+    while (!done()) {
+      if (p.tw.world().time() >= end || HudHealth().first <= 0) return false;
+      if (auto [hp, max] = HudHealth(); drink && hp * 10 < max * 4)
+        if (auto bar = SlotsUnder("QuickSlot"); !bar.empty() && bar[0]->count->text != "0" &&
+                                                 !bar[0]->coolTimePanel->activeInHierarchy())
+          p.Tap(bar[0]->gameObject());
+      const engine::Vec3 at = Hero().transform()->position();
+      Enemy *prey = nullptr, *boss = nullptr;
+      float preyDistance = 1e9f, bossDistance = 1e9f;
+      for (Enemy* e : engine::FindObjectsOfType<Enemy>()) {
+        if (e->health() <= 0) continue;
+        const engine::Vec3 d = e->transform()->position() - at;
+        const float distance = std::sqrt(d.x * d.x + d.y * d.y);
+        Enemy*& who = Big(*e) ? boss : prey;
+        float& how = Big(*e) ? bossDistance : preyDistance;
+        if (distance < how) who = e, how = distance;
+      }
+      // Low and out of potions: away from everything until health is back.
+      if (auto [hp, max] = HudHealth(); hp * 100 < max * 35) resting = true;
+      else if (hp * 100 >= max * 80) resting = false;
+      Enemy* threat = bossDistance < preyDistance ? boss : prey;
+      if (resting && threat && std::min(bossDistance, preyDistance) < 7) {
+        const engine::Vec3 d = at - threat->transform()->position();
+        p.Stick({d.x, d.y}, 0.5);
+      } else if (resting) {
+        p.Wait(0.5);
+      } else if (boss && bossDistance < 6) {
+        const engine::Vec3 d = at - boss->transform()->position();
+        p.Stick({d.x, d.y}, 0.5);
+      } else if (prey && preyDistance > 4.5f) {
+        const engine::Vec3 d = prey->transform()->position() - at;
+        p.Stick({d.x, d.y}, 0.4);
+        const engine::Vec3 moved = Hero().transform()->position() - at;
+        if (moved.x * moved.x + moved.y * moved.y < 0.04f) p.Wait(2);  // stuck: it wanders on its own
+      } else if (p.tw.world().time() - lastMove > 8) {
+        // Standing still at a monster it cannot reach (one in the pond): a push elsewhere.
+        const float turn = static_cast<float>(p.tw.world().time());
+        p.Stick({std::cos(turn), std::sin(turn)}, 1.5);
+      } else {
+        p.Wait(0.25);
+      }
+      const engine::Vec3 now = Hero().transform()->position();
+      if ((now - lastAt).x * (now - lastAt).x + (now - lastAt).y * (now - lastAt).y > 0.01f) {
+        lastAt = now;
+        lastMove = p.tw.world().time();
+      }
+    }
+    return true;
+  }
+};
+
+TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
+  testing_support::LocalServices local;
+  {
+    PlaySession p(local, GetParam().device);
+    // Step 1: the start button.
+    {
+      SCOPED_TRACE("step 1, the start button");
+      ASSERT_TRUE(p.ReachTitle());
+      ASSERT_TRUE(p.PressStart());
+      EXPECT_EQ(HudText(Hud().mapNameText), Say("Town"));
+      EXPECT_EQ(HudText(Hud().levelText), "1");
+      EXPECT_EQ(HudText(Hud().goldText), "0");
+    }
+    // Step 2: the town's first dialog and quest.
+    {
+      SCOPED_TRACE("step 2, the town's first dialog and quest");
+      EXPECT_NE(p.ShownText(Say("Dialog_TutorialMission_Start")), nullptr) << "the captain's welcome";
+      p.Picture(Shot("town-dialog"));
+      ASSERT_TRUE(p.TapText(Say("Confirm")));
+      p.Wait(0.5);
+      EXPECT_NE(p.ShownText(Say("QuestAccepted")), nullptr) << "the toast";
+      ASSERT_TRUE(p.TapText(Say("NPCName_Vigilante"))) << "the captain's name button";
+      p.Wait(0.5);
+      EXPECT_EQ(HudText(Hud().goldText), "100");
+      EXPECT_TRUE(LogShows(Say("Log_Get_Gold", {{"value", 100}})));
+      EXPECT_TRUE(LogShows(Say("Log_Get_Item", {{"itemName", ItemName("BronzeHelmet")}, {"value", 1}})));
+      Dismiss(p);
+    }
+    // Step 3: the quest's gear equipped from the bag.
+    {
+      SCOPED_TRACE("step 3, the quest's helmet equipped from the bag");
+      ASSERT_TRUE(p.TapText(Say("Menu_Inventory")));
+      p.Wait(0.5);
+      ASSERT_TRUE(p.Tap(Tile("BronzeHelmet")));
+      EXPECT_EQ(p.TextAt("InventoryUI/Window/ItemInfo/ItemName"), ItemName("BronzeHelmet"));
+      ASSERT_TRUE(p.TapText(Say("Equip")));
+      p.Wait(0.5);
+      EXPECT_TRUE(LogShows(Say("Log_Get_Item", {{"itemName", ItemName("SmallRedPotion")}, {"value", 5}})))
+          << "the equip lesson's reward";
+      Dismiss(p);
+      ASSERT_NE(Tile("BronzeHelmet"), nullptr);
+      EXPECT_TRUE(Tile("BronzeHelmet")->GetComponent<ItemSlotItem>()->equip->activeSelf()) << "worn";
+      p.Picture(Shot("bag-gear"));
+    }
+    // Step 4: a potion put on a quick slot.
+    {
+      SCOPED_TRACE("step 4, a potion on a quick slot");
+      ASSERT_TRUE(p.Tap(Tile("SmallRedPotion")));
+      ASSERT_TRUE(p.TapText(Say("Register")));
+      auto strip = SlotsUnder("ItemInfo");
+      ASSERT_FALSE(strip.empty());
+      ASSERT_TRUE(p.Tap(strip[0]->gameObject()));
+      p.Wait(0.5);
+      Dismiss(p);
+      ASSERT_TRUE(p.Tap("CloseButton"));
+      p.Wait(0.5);
+      auto bar = SlotsUnder("QuickSlot");
+      ASSERT_FALSE(bar.empty());
+      EXPECT_EQ(bar[0]->count->text, "5");
+      ASSERT_TRUE(bar[0]->icon->sprite);
+      EXPECT_EQ(bar[0]->icon->sprite->name, "SmallRedPotion");
+    }
+    // Step 5: the gate to Meadow1.
+    {
+      SCOPED_TRACE("step 5, the gate to Meadow1");
+      ASSERT_TRUE(p.TapText(Say("Meadow1"))) << "the east gate's button";
+      ASSERT_TRUE(p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Meadow1"); }));
+    }
+    // Step 6: hunting with the stick until a kill drops an item, and a level-up.
+    {
+      SCOPED_TRACE("step 6, hunting on Meadow1 until a kill drops an item and the hero levels up");
+      bool fought = false;
+      const auto before = PlaySession::LogLines().size();
+      ASSERT_TRUE(Hunt(p, [&] {
+        if (!fought && HudHealth().first < HudHealth().second) {
+          p.Picture(Shot("meadow-fight"));
+          fought = true;
+        }
+        return PlaySession::LogLines().size() > before;
+      }, 600)) << "no drop";
+      ASSERT_TRUE(Hunt(p, [&] { return HudText(Hud().levelText) == "2"; }, 600));
+      EXPECT_NE(p.ShownText(Say("LevelUpBanner")), nullptr);
+      p.Picture(Shot("meadow-level-up"));
+    }
+    // Step 7: the potion drunk from the quick slot.
+    {
+      SCOPED_TRACE("step 7, the potion drunk from its quick slot");
+      ASSERT_TRUE(Hunt(p, [&] { return HudHealth().first < HudHealth().second - 20; }, 600, false));
+      auto bar = SlotsUnder("QuickSlot");
+      ASSERT_FALSE(bar.empty());
+      // A player waits out the slot's cooldown.
+      ASSERT_TRUE(p.StepUntil([&] { return !bar[0]->coolTimePanel || !bar[0]->coolTimePanel->activeInHierarchy(); }));
+      const int before = HudHealth().first;
+      const std::string count = bar[0]->count->text;
+      ASSERT_TRUE(p.Tap(bar[0]->gameObject()));
+      p.Wait(0.1);
+      EXPECT_EQ(bar[0]->count->text, std::to_string(std::stoi(count) - 1));
+      EXPECT_GT(HudHealth().first, before) << HudText(Hud().healthText);
+    }
+    // Step 8: gold, from a kill on Meadow2: Meadow1's monsters are of level 1, too low to carry any.
+    {
+      SCOPED_TRACE("step 8, the gate to Meadow2 and a kill that pays gold");
+      ASSERT_TRUE(Hunt(p, [&] { return       ASSERT_TRUE(p.TapText(Say("Meadow2"))) << "Meadow1's east gate";
+      ASSERT_TRUE(p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Meadow2"); }));
+      const int gold = std::stoi(HudText(Hud().goldText));
+      ASSERT_TRUE(Hunt(p, [&] { return std::stoi(HudText(Hud().goldText)) > gold && LogShowsGold(); }, 600))
+          << "gold " << HudText(Hud().goldText) << ", health " << HudText(Hud().healthText);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Playthrough,
+                         ::testing::Values(Language{"en", "en-US"}, Language{"ko", "ko-KR"}),
+                         [](const auto& info) { return std::string(info.param.code); });
+
+}  // namespace
