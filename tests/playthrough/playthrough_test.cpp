@@ -164,6 +164,9 @@ class Playthrough : public ::testing::TestWithParam<Language> {
 
 TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
   testing_support::LocalServices local;
+  struct {
+    std::string map, level, gold, potions;
+  } shown;  // the HUD at the quit
   {
     PlaySession p(local, GetParam().device);
     // Step 1: the start button.
@@ -264,12 +267,45 @@ TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
     // Step 8: gold, from a kill on Meadow2: Meadow1's monsters are of level 1, too low to carry any.
     {
       SCOPED_TRACE("step 8, the gate to Meadow2 and a kill that pays gold");
-      ASSERT_TRUE(Hunt(p, [&] { return       ASSERT_TRUE(p.TapText(Say("Meadow2"))) << "Meadow1's east gate";
+      ASSERT_TRUE(p.TapText(Say("Meadow2"))) << "Meadow1's east gate";
       ASSERT_TRUE(p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Meadow2"); }));
       const int gold = std::stoi(HudText(Hud().goldText));
       ASSERT_TRUE(Hunt(p, [&] { return std::stoi(HudText(Hud().goldText)) > gold && LogShowsGold(); }, 600))
           << "gold " << HudText(Hud().goldText) << ", health " << HudText(Hud().healthText);
     }
+    // Step 11: quitting, and what the saves on disk hold.
+    {
+      SCOPED_TRACE("step 11, the window closed: the saves hold what was earned");
+      shown = {HudText(Hud().mapNameText), HudText(Hud().levelText), HudText(Hud().goldText),
+               SlotsUnder("QuickSlot").at(0)->count->text};
+      DatabaseManager* db = DatabaseManager::instance();
+      const int helmet = FindByStringId(db->Items.Entities, "BronzeHelmet")->Id;
+      p.CloseWindow();
+      auto saved = SavedUserData();
+      ASSERT_TRUE(saved) << "the main save checks";
+      EXPECT_EQ(std::to_string((*saved)["Level"].get<int>()), shown.level);
+      EXPECT_EQ(std::to_string((*saved)["Gold"].get<int>()), shown.gold);
+      bool worn = false;
+      for (const auto& entry : (*saved)["inventoryData"]) worn |= entry["Id"] == helmet && entry["EquipSlot"] >= 0;
+      EXPECT_TRUE(worn) << "the helmet is saved as worn";
+    }
+  }
+  // Step 12: a second start from the same folder resumes where the first ended.
+  {
+    SCOPED_TRACE("step 12, the second start resumes");
+    PlaySession p(local, GetParam().device);
+    ASSERT_TRUE(p.PressStart());
+    EXPECT_EQ(HudText(Hud().mapNameText), shown.map);
+    EXPECT_EQ(HudText(Hud().levelText), shown.level);
+    EXPECT_EQ(HudText(Hud().goldText), shown.gold);
+    auto bar = SlotsUnder("QuickSlot");
+    ASSERT_FALSE(bar.empty());
+    EXPECT_EQ(bar[0]->count->text, shown.potions);
+    EXPECT_EQ(p.ShownText(Say("Dialog_TutorialMission_Start")), nullptr) << "no welcome for a returning player";
+    ASSERT_TRUE(p.TapText(Say("Menu_Inventory")));
+    p.Wait(0.5);
+    ASSERT_NE(Tile("BronzeHelmet"), nullptr);
+    EXPECT_TRUE(Tile("BronzeHelmet")->GetComponent<ItemSlotItem>()->equip->activeSelf()) << "still worn";
   }
 }
 
