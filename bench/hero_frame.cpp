@@ -1,10 +1,11 @@
 // The hero on a busy map: a frame with the hero hunting among 60 monsters and
-// 5,000 other objects (figures: mean and worst frame over 600 frames), and one
-// stat rebuild over a bag of 80 entries.
+// 5,000 other objects (figures: mean and worst frame over 600 frames, the worst
+// also in processor time), and one stat rebuild over a bag of 80 entries.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "data/database_manager.h"
@@ -24,6 +25,14 @@
 namespace {
 
 using namespace engine;
+
+// This thread's processor time: on a shared machine a frame's wall time also
+// holds the time it waited for a core.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // A world with the data manager over the sample tables and play running.
 struct HeroWorld {
@@ -80,12 +89,15 @@ void BM_HeroAmong60MonstersAnd5000Objects(benchmark::State& state) {
     }
     w.SpawnHero();
     w.Step();
-    std::vector<double> frames;
+    std::vector<double> frames, cpuFrames;
     frames.reserve(600);
+    cpuFrames.reserve(600);
     state.ResumeTiming();
     for (int i = 0; i < 600; ++i) {
       auto t0 = std::chrono::steady_clock::now();
+      const double c0 = ThreadCpuMs();
       w.Step();
+      cpuFrames.push_back(ThreadCpuMs() - c0);
       frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     state.PauseTiming();
@@ -93,6 +105,7 @@ void BM_HeroAmong60MonstersAnd5000Objects(benchmark::State& state) {
     for (double f : frames) sum += f;
     state.counters["mean_frame_ms"] = sum / static_cast<double>(frames.size());
     state.counters["worst_frame_ms"] = *std::max_element(frames.begin(), frames.end());
+    state.counters["worst_frame_cpu_ms"] = *std::max_element(cpuFrames.begin(), cpuFrames.end());
     double dealt = 0;
     for (Enemy* e : monsters) dealt += e->startHealth - e->health();
     state.counters["damage_dealt"] = dealt;  // the hero hunted, it did not idle

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/dev_hero.h"
 #include "app/dev_story_scenes.h"
 #include "data/database_manager.h"
 #include "engine/log.h"
@@ -10,6 +11,7 @@
 #include "items/item_manager.h"
 #include "platform/data_folder.h"
 #include "platform/settings.h"
+#include "world/actors/player.h"
 #include "world/companion/allince.h"
 #include "world/main_scene.h"
 
@@ -63,11 +65,16 @@ void UseOwnSaveFolder() {
   platform::Settings::Open(folder);
 }
 
+// `heavyBag` armours go into the hero's bag before the companion fixture writes the save.
 void Companion(const std::string& map, const std::string& companion, std::vector<std::string> gear,
-               std::function<Routine(StoryMoment&)> play) {
+               std::function<Routine(StoryMoment&)> play, int heavyBag = 0) {
   UseOwnSaveFolder();
-  Moment(map, std::move(play), [companion, gear = std::move(gear)] {
-    if (DatabaseManager* db = DatabaseManager::instance()) ApplyCompanionFixture(*db, companion, gear);
+  Moment(map, std::move(play), [companion, gear = std::move(gear), heavyBag] {
+    DatabaseManager* db = DatabaseManager::instance();
+    if (!db) return;
+    if (const ItemEntity* armour = FindByStringId(db->Items.Entities, "IronArmor"))
+      for (int i = 0; i < heavyBag; ++i) db->userData.inventoryData.push_back({armour->Id, 1});
+    ApplyCompanionFixture(*db, companion, gear);
   });
 }
 
@@ -77,15 +84,19 @@ Routine InTown(StoryMoment&) {
   StoryMoment::CloseDialogs();
 }
 
-// The hero walks into the meadow's monsters and the scout follows, shooting.
+// A monster well above the level of both, ahead of the hero. The hero is
+// overloaded (all three load buffs) and cannot strike, so every blow and
+// every "Miss" is the scout's: at that level difference half its arrows miss.
 Routine OnTheField(StoryMoment&) {
   co_await NextFrame{};
   StoryMoment::CloseDialogs();
+  if (MainScene* scene = MainScene::instance(); scene && scene->player)
+    PlaceTrainingTarget(scene->player->transform()->position() + Vec3{4.2f, 0, 0}, 16);
 }
 
 }  // namespace
 
 void RegisterDevCompanionScenes(World& world) {
   world.RegisterScene("DevCompanionTown", [] { Companion("Town", "Squire", {}, InTown); });
-  world.RegisterScene("DevCompanionField", [] { Companion("Meadow1", "Scout", {"BronzeBow"}, OnTheField); });
+  world.RegisterScene("DevCompanionField", [] { Companion("Meadow1", "Scout", {"BronzeBow"}, OnTheField, 40); });
 }

@@ -16,7 +16,8 @@ void ApplyCompanionFixture(DatabaseManager& db, const std::string& stringId, con
 
 // "DevCompanionTown": the squire summoned beside the hero in the town, with
 // the town and companion buffs on the buff bar. "DevCompanionField": the scout
-// with a bow on Meadow1, shooting at the monsters the hero fights. Both start
+// with a bow on Meadow1 beside a hero too loaded to strike, shooting at a
+// training target well above its level, so that "Miss" shows often. Both start
 // like the game on a fresh save of their own, kept in the folder
 // "DevCompanion" inside the data folder, never in the player's.
 void RegisterDevCompanionScenes(engine::World& world);

@@ -23,15 +23,7 @@ class DevTargetPlacer : public Component {
     Player* hero = scene ? scene->player.get() : nullptr;
     GameManager* gm = GameManager::instance();
     if (!hero || !gm || !gm->isGameActive) return;
-    GameObject* target = World::Current().CreateGameObject("TrainingTarget");
-    target->SetTag("Enemy");
-    target->transform()->SetPosition(hero->transform()->position() + Vec3{3, 0, 0});
-    auto* look = target->AddComponent<SpriteRenderer>();
-    look->sprite = Sprites::Find(kTargetLook, "Idle_0");
-    look->sortingLayer = 1;
-    auto* enemy = target->AddComponent<Enemy>();
-    enemy->startHealth = 1000000;
-    enemy->health(enemy->startHealth);
+    PlaceTrainingTarget(hero->transform()->position() + Vec3{3, 0, 0});
     Destroy(gameObject());
   }
 };
@@ -44,5 +36,19 @@ void BuildDevHeroTarget() {
 }
 
 }  // namespace
+
+Enemy* PlaceTrainingTarget(Vec3 at, int level) {
+  GameObject* target = World::Current().CreateGameObject("TrainingTarget");
+  target->SetTag("Enemy");
+  target->transform()->SetPosition(at);
+  auto* look = target->AddComponent<SpriteRenderer>();
+  look->sprite = Sprites::Find(kTargetLook, "Idle_0");
+  look->sortingLayer = 1;
+  auto* enemy = target->AddComponent<Enemy>();
+  enemy->startHealth = 1000000;
+  enemy->health(enemy->startHealth);
+  enemy->level = level;
+  return enemy;
+}
 
 void RegisterDevHeroScene(World& world) { world.RegisterScene("DevHeroTarget", BuildDevHeroTarget); }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dev_scenes.h"
 #include "data/database_manager.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
@@ -71,10 +72,13 @@ void SeedBag(DatabaseManager& db) {
   db.userData.Level = 12;
   db.userData.Exp = 830;
   db.localData.quickslotData.assign(static_cast<size_t>(QuickSlotCount()), QuickslotData{-1, -1, false});
-  if (QuickslotData* slot = QuickSlotEntry(0)) *slot = {static_cast<int>(QuickSlotType::Item), IdOf(db, "SmallRedPotion"), true};
-  if (QuickslotData* slot = QuickSlotEntry(1)) *slot = {static_cast<int>(QuickSlotType::Item), IdOf(db, "SmallManaPotion"), false};
+  if (QuickslotData* slot = QuickSlotEntry(0))
+    *slot = {static_cast<int>(QuickSlotType::Item), IdOf(db, "SmallRedPotion"), true};
+  if (QuickslotData* slot = QuickSlotEntry(1))
+    *slot = {static_cast<int>(QuickSlotType::Item), IdOf(db, "SmallManaPotion"), false};
   if (QuickslotData* slot = QuickSlotEntry(2)) *slot = {static_cast<int>(QuickSlotType::Magic), 3, false};
-  if (QuickslotData* slot = QuickSlotEntry(3)) *slot = {static_cast<int>(QuickSlotType::Item), IdOf(db, "ReturningStone"), false};
+  if (QuickslotData* slot = QuickSlotEntry(3))
+    *slot = {static_cast<int>(QuickSlotType::Item), IdOf(db, "ReturningStone"), false};
 }
 
 // A hero of fixed stats; the scene's controller is kept switched off, so no
@@ -151,14 +155,39 @@ class DevInventoryBench : public Component {
         split->ClickAddCount(1);
       }
     } else if (show == Show::Rewards) {
-      std::vector<ItemData> rewards = {ItemData{IdOf(*db, "SteelSword"), 1, 2},
-                                       ItemData{IdOf(*db, "LargeRedPotion"), 10, 0},
-                                       ItemData{IdOf(*db, "DragonScale"), 3, 0},
-                                       ItemData{IdOf(*db, "MithrilRing"), 1, 0}};
+      std::vector<ItemData> rewards = {
+          ItemData{IdOf(*db, "SteelSword"), 1, 2}, ItemData{IdOf(*db, "LargeRedPotion"), 10, 0},
+          ItemData{IdOf(*db, "DragonScale"), 3, 0}, ItemData{IdOf(*db, "MithrilRing"), 1, 0}};
       PopupManager::Instance()->MultiItemRewardPopup(rewards);
     }
   }
 };
+
+// Lives through the load of scene "Main" and, once play runs (a new game's
+// welcome confirmed), puts a steel sword and five potions in the bag and takes 40 health,
+// for the bag to be played by hand or by an input script.
+class DevBagFiller : public Component {
+ public:
+  void Update() override {
+    MainScene* scene = MainScene::instance();
+    Player* hero = scene ? scene->player.get() : nullptr;
+    DatabaseManager* db = DatabaseManager::instance();
+    GameManager* gm = GameManager::instance();
+    if (!hero || !db || !gm || !gm->isGameActive) return;
+    ItemManager* items = ItemManager::Instance();
+    items->AddItem(IdOf(*db, "SteelSword"), 1, 2, -1, 0, -1, 0, ItemInvenType::Inventory, false);
+    items->AddItem(IdOf(*db, "SmallRedPotion"), 5, 0, -1, 0, -1, 0, ItemInvenType::Inventory, false);
+    hero->OnDamage(40, {}, {});
+    Destroy(gameObject());
+  }
+};
+
+void BuildBagPlay() {
+  BuildDevBoot();
+  GameObject* filler = World::Current().CreateGameObject("DevBagFiller");
+  DontDestroyOnLoad(filler);
+  filler->AddComponent<DevBagFiller>();
+}
 
 void BuildBench(Show show) {
   auto& w = World::Current();
@@ -200,4 +229,5 @@ void RegisterDevInventoryScenes(World& world) {
   world.RegisterScene("DevInventorySplit", [] { BuildBench(Show::Split); });
   world.RegisterScene("DevInventoryRewards", [] { BuildBench(Show::Rewards); });
   world.RegisterScene("DevQuickSlots", [] { BuildBench(Show::QuickSlots); });
+  world.RegisterScene("DevBagPlay", BuildBagPlay);
 }

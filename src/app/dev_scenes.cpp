@@ -254,6 +254,7 @@ class DevAutoStart : public Component {
  public:
   std::string map;  // a Maps StringId; empty: the stored map
   PlayerSpawnType arrival = PlayerSpawnType::Default;
+  int level = 0;  // above 0: the hero's level in the save, with full health and mana
 
   void Update() override {
     StartScene* start = StartScene::instance();
@@ -263,6 +264,11 @@ class DevAutoStart : public Component {
     if (db && !map.empty()) {
       if (const MapEntity* row = FindByStringId(db->Maps.Entities, map)) db->currentMap(row->Id);
       if (GameManager* gm = GameManager::instance()) gm->playerSpawnType = arrival;
+    }
+    if (db && level > 0) {
+      db->userData.Level = level;
+      db->health(1 << 20);  // the set-up keeps the smaller of this and the maximum
+      db->mana(1 << 20);
     }
     start->LoadMainScene();
   }
@@ -275,10 +281,12 @@ void BuildDevMainBoot() { BuildDevBoot(); }
 
 void BuildDevMeadow() { BuildDevBoot("Meadow1", PlayerSpawnType::WestGate); }
 
-// The Easy crypt, as the teleport panel enters it: the dungeon run starts with the build.
+// The Easy crypt, as the teleport panel enters it: the dungeon run starts with
+// the build. A hero of level 30 at full health lasts until the Lich comes; a
+// new game's gear does not.
 void BuildDevCrypt() {
-  BuildStartScene();
-  World::Current().CreateGameObject("DevAutoStart")->AddComponent<DevAutoStart>()->map = "CryptEasy";
+  BuildDevBoot("CryptEasy");
+  if (auto* boot = FindObjectOfType<DevAutoStart>()) boot->level = 30;
 }
 
 // Hits on a training dummy: sparks and numbers, a critical now and then with

@@ -12,8 +12,8 @@ class World;
 // opens each generic window (needs RegisterUiTemplates); "DevMeadow1" starts
 // like the game and enters Meadow1 by its west gate; "DevEffects" hits a
 // dummy with sparks, numbers, criticals and level-ups (needs the world's
-// templates); "DevCrypt" starts like the game in the Easy crypt, whose run
-// brings its boss a minute in.
+// templates); "DevCrypt" starts like the game in the Easy crypt with a hero
+// of level 30 at full health; the run brings its boss a minute in.
 void RegisterDevScenes(engine::World& world);
 
 // "--scene Main" starts here: the start screen's start-up (both saves loaded),

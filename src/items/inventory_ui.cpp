@@ -45,7 +45,8 @@ void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
 // Every stored slot holding this item becomes empty.
 void ClearItemSlots(int itemId) {
   for (int i = 0; i < QuickSlotCount(); ++i)
-    if (QuickslotData* slot = QuickSlotEntry(i); slot->Type == static_cast<int>(QuickSlotType::Item) && slot->Id == itemId)
+    if (QuickslotData* slot = QuickSlotEntry(i);
+        slot->Type == static_cast<int>(QuickSlotType::Item) && slot->Id == itemId)
       *slot = QuickslotData{-1, -1, false};
 }
 
@@ -63,7 +64,8 @@ int BagEntries() {
 }
 
 void SaveDeviceSlots() {
-  if (DatabaseManager* db = DatabaseManager::instance()) db->SaveLocalData();
+  // A failed write logs and warns the player itself.
+  if (DatabaseManager* db = DatabaseManager::instance()) (void)db->SaveLocalData();
 }
 
 void RefreshBar() {
@@ -291,7 +293,8 @@ void InventoryUI::UpdateCharacterInfo() {
     if (slot == static_cast<int>(EquipSlot::RightHand)) rightHand = worn;
     if (ItemSlotItem* tile = equipSlots[static_cast<size_t>(slot)].get()) {
       tile->gameObject()->SetActive(worn != nullptr);
-      if (worn) tile->InitItemSlotItem(worn->Id, worn->Enchant, worn->Number, worn->BrokenLevel > 0, false, false, false);
+      if (worn)
+        tile->InitItemSlotItem(worn->Id, worn->Enchant, worn->Number, worn->BrokenLevel > 0, false, false, false);
     }
   }
 
@@ -356,7 +359,8 @@ void InventoryUI::UpdateItemInfo() {
 }
 
 void InventoryUI::ShowItemButton(ItemButtonType buttonType) {
-  for (int i = 0; i < static_cast<int>(itemButtons.size()); ++i) Show(itemButtons[i], i == static_cast<int>(buttonType));
+  for (int i = 0; i < static_cast<int>(itemButtons.size()); ++i)
+    Show(itemButtons[i], i == static_cast<int>(buttonType));
 }
 
 ItemButtonType InventoryUI::GetItemButtonType(const ItemData& curItem) {

@@ -152,8 +152,8 @@ void BuildDetail(InventoryUI* ui, Transform* w) {
   tile->name = "SelectItemSlot";
   widgets::Place(RectOf(tile), TopLeft(8, 8, kTile, kTile));
   ui->selectItemSlot = tile->GetComponent<ItemSlotItem>();
-  engine::Text* type = widgets::PlacedLabel(d, "ItemType", "", TopLeft(56, 8, 200, 16), TextAnchor::MiddleLeft, 16,
-                                            kCaption);
+  engine::Text* type =
+      widgets::PlacedLabel(d, "ItemType", "", TopLeft(56, 8, 200, 16), TextAnchor::MiddleLeft, 16, kCaption);
   type->wrap = false;
   ui->itemTypeText = type;
   ui->itemNameText = Value(d, "ItemName", TopLeft(56, 28, 236, 16), TextAnchor::MiddleLeft);
@@ -185,20 +185,17 @@ void BuildDetail(InventoryUI* ui, Transform* w) {
     const char* key;
     void (InventoryUI::*handler)();
   };
-  const Action actions[] = {{"Equip", "Equip", &InventoryUI::ClickEquip},
-                            {"Unequip", "Unequip", &InventoryUI::ClickUnequip},
-                            {"Use", "Use", &InventoryUI::ClickUse},
-                            {"Regist", "Register", &InventoryUI::ClickRegist},
-                            {"Cancel", "Cancel", &InventoryUI::ClickCancel},
-                            {"Unregist", "Unregister", &InventoryUI::ClickUnregist}};
+  const Action actions[] = {
+      {"Equip", "Equip", &InventoryUI::ClickEquip},    {"Unequip", "Unequip", &InventoryUI::ClickUnequip},
+      {"Use", "Use", &InventoryUI::ClickUse},          {"Regist", "Register", &InventoryUI::ClickRegist},
+      {"Cancel", "Cancel", &InventoryUI::ClickCancel}, {"Unregist", "Unregister", &InventoryUI::ClickUnregist}};
   for (const Action& a : actions) {
     engine::Button* b = TextButton(d, std::string(a.name) + "Button", a.key, TopLeft(8, 298, 92, 26), ui, a.handler);
     ui->itemButtons.emplace_back(b->gameObject());
     b->gameObject()->SetActive(false);
   }
   ui->itemSpliteButton =
-      TextButton(d, "SplitButton", "Split", TopLeft(104, 298, 92, 26), ui, &InventoryUI::ClickSpliteItem)
-          ->gameObject();
+      TextButton(d, "SplitButton", "Split", TopLeft(104, 298, 92, 26), ui, &InventoryUI::ClickSpliteItem)->gameObject();
   ui->itemRemoveButton = TextButton(d, "RemoveButton", "Remove", TopLeft(200, 298, 92, 26), ui,
                                     &InventoryUI::ClickRemoveItem, widgets::ButtonStyle::Warning)
                              ->gameObject();

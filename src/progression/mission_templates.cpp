@@ -43,10 +43,11 @@ GameObject* BuildMissionListItem(Transform* parent) {
   item->slider = ProgressBar(t, "Slider", {{0, 0}, {210, 10}, {80, 8}});
   item->missionCount = Figure(t, "MissionCount", {{0, 0}, {296, 6}, {64, 16}}, TextAnchor::MiddleRight);
 
-  // The reward: an item tile or a currency amount, in the same place.
+  // The reward: an item tile (at its own size, where its count fits) or a
+  // currency amount, in the same place.
   GameObject* tileGo = BuildItemSlotItem(t);
   tileGo->name = "RewardItem";
-  RectOf(tileGo)->Place({1, 0.5f}, {-110, 0}, {36, 36});
+  RectOf(tileGo)->Place({1, 0.5f}, {-110, 0}, {40, 40});
   item->rewardItem = tileGo->GetComponent<ItemSlotItem>();
   GameObject* currency = Box(t, "Currency", {{1, 0.5f}, {-104, 0}, {64, 20}});
   item->currencyImage = Picture(currency->transform(), "Icon", {{0, 0.5f}, {0, 0}, {16, 16}}, nullptr);

@@ -224,9 +224,9 @@ GameObject* BuildTeleportUI(Transform* parent) {
 
   // The trip's price and the move.
   Caption(w, "CostCaption", "TeleportUI_Cost", {{0, 0}, {kDetailLeft, 22}, {90, 18}}, TextAnchor::MiddleLeft);
-  GameObject* cost = BuildItemSlotItem(w);
+  GameObject* cost = BuildItemSlotItem(w);  // at its own size, where its count fits
   cost->name = "CostCharged";
-  RectOf(cost)->Place({0, 0}, {kDetailLeft + 96, 14}, {36, 36});
+  RectOf(cost)->Place({0, 0}, {kDetailLeft + 96, 12}, {40, 40});
   panel->costCharged = cost->GetComponent<ItemSlotItem>();
   panel->moveButton = widgets::PlacedButton(w, "MoveButton", "TeleportUI_Move", {{1, 0}, {-16, 16}, {120, 30}});
   return frame.root;

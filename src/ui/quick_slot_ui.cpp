@@ -290,7 +290,7 @@ void QuickSlotUI::HandleButtonDragUp(int index) {
   QuickslotData* entry = QuickSlotEntry(index);
   if (!entry) return;
   entry->Auto = false;
-  DatabaseManager::instance()->SaveLocalData();
+  (void)DatabaseManager::instance()->SaveLocalData();  // a failed write logs and warns the player itself
   UpdateUI();
 }
 
@@ -305,7 +305,7 @@ void QuickSlotUI::HandleButtonDragDown(int index) {
   }
   entry->Auto = true;
   const int id = entry->Id;
-  DatabaseManager::instance()->SaveLocalData();
+  (void)DatabaseManager::instance()->SaveLocalData();  // a failed write logs and warns the player itself
   UpdateUI();
   if (item) QuestManager::Instance()->CheckQuickSlotSetAutoItemQuest(id);
 }
@@ -357,8 +357,8 @@ engine::GameObject* BuildQuickSlotItem(engine::Transform* parent) {
   shade->sprite = engine::Sprites::Find("Sprites/Icons/Slot", "Cooldown");
   shade->raycastTarget = false;
   item->coolTimePanel = cool;
-  item->timeText = widgets::PlainLabel(cool->transform(), "", {{0.5f, 0.5f}, {0, 0}, {28, 16}},
-                                       engine::TextAnchor::MiddleCenter);
+  item->timeText =
+      widgets::PlainLabel(cool->transform(), "", {{0.5f, 0.5f}, {0, 0}, {28, 16}}, engine::TextAnchor::MiddleCenter);
   cool->SetActive(false);
   item->InitQuickSlotItem(-1, -1, false);
   return go;

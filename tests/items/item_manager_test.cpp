@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -991,6 +992,34 @@ TEST_F(ItemsInPlay, WeaponsWearOnOneDrawInTwentyUpToTen) {
   draws->floats = {0.f};
   EXPECT_FALSE(im->WeaponBreak(bag()[0].handle()));
   EXPECT_FALSE(im->WeaponBreak(Entry(kSword).handle()));
+}
+
+TEST_F(ItemsInPlay, WornArmourLeavingTheBagTakesItsDefenceOffTheHero) {
+  struct Case {
+    const char* name;
+    std::function<void()> remove;
+  };
+  const std::vector<Case> cases = {
+      {"removed by position", [&] { im->RemoveItem(1, 1); }},
+      {"removed by id", [&] { im->RemoveItemByItemId(kArmor, 1); }},
+      {"moved to the warehouse",
+       [&] {
+         im->curItemData.Assign(ItemManager::InventoryHandles());
+         im->invenToWarehouseItemList = {1};
+         im->MoveItemFromInventoryToWarehouse();
+       }},
+  };
+  for (const auto& c : cases) {
+    ItemData armour = Entry(kArmor, 1, kChest);
+    armour.Enchant = 2;
+    bag() = {Entry(kPotion, 3), armour};
+    warehouse().clear();
+    hero->ResetMyStat();
+    ASSERT_EQ(hero->defence, 4) << c.name;  // the row's 2 and the enchant's 2
+    c.remove();
+    EXPECT_EQ(Ids(bag()), std::vector<int>{kPotion}) << c.name;
+    EXPECT_EQ(hero->defence, 0) << c.name;
+  }
 }
 
 }  // namespace

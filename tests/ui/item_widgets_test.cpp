@@ -261,7 +261,8 @@ TEST_F(ItemWidgets, InformationPopupDiffersOnlyWhereItSays) {
   EXPECT_EQ(popup.count(OptionType::BrokenLevel), 0u);
   EXPECT_EQ(popup.count(OptionType::Unbreakable), 1u);
 
-  EXPECT_EQ(RowsShown(ItemOptionRows(bow, engraved, ItemOptionRules::InventoryDetail())).count(OptionType::Unbreakable), 1u);
+  EXPECT_EQ(RowsShown(ItemOptionRows(bow, engraved, ItemOptionRules::InventoryDetail())).count(OptionType::Unbreakable),
+            1u);
   EXPECT_EQ(RowsShown(ItemOptionRows(bow, engraved, ItemOptionRules::InfoPopup())).count(OptionType::Unbreakable), 0u);
   EXPECT_EQ(RowsShown(ItemOptionRows(staff, {}, ItemOptionRules::InfoPopup())).count(OptionType::MPAbsorb), 1u);
   EXPECT_EQ(RowsShown(ItemOptionRows(staff, {}, ItemOptionRules::InventoryDetail())).count(OptionType::MPAbsorb), 0u);

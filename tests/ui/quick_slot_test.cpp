@@ -120,27 +120,39 @@ TEST_F(QuickSlots, AvailabilityRulesInTheirOrder) {
       {"auto potion at exactly 80 %", {kItem, kPotion, true}, true, health(80), false},
       {"auto potion at 79 %", {kItem, kPotion, true}, true, health(79), true},
       {"mana potion reads mana", {kItem, kManaPotion, true}, true, health(10), false},
-      {"mana potion below 80 % mana", {kItem, kManaPotion, true}, true, [](QuickSlots& t) { t.w.player->mana(39); },
+      {"mana potion below 80 % mana",
+       {kItem, kManaPotion, true},
+       true,
+       [](QuickSlots& t) { t.w.player->mana(39); },
        true},
       {"potion none left in the bag", {kItem, kHerb, false}, false, none, false},
       {"returning stone tapped", {kItem, kStone, false}, false, none, true},
       {"returning stone never auto", {kItem, kStone, true}, true, none, false},
       {"shape scroll without a shape", {kItem, kShapeScroll, false}, false, none, false},
-      {"shape scroll renews at 1.0 s", {kItem, kShapeScroll, true}, true,
+      {"shape scroll renews at 1.0 s",
+       {kItem, kShapeScroll, true},
+       true,
        [](QuickSlots& t) {
          t.w.db->selectShape(0);
          t.Buff("ShapeChange", 1.0f);
        },
        true},
-      {"shape scroll waits at 1.5 s", {kItem, kShapeScroll, true}, true,
+      {"shape scroll waits at 1.5 s",
+       {kItem, kShapeScroll, true},
+       true,
        [](QuickSlots& t) {
          t.w.db->selectShape(0);
          t.Buff("ShapeChange", 1.5f);
        },
        false},
-      {"summon scroll for a companion not owned", {kItem, kFriendScroll, false}, false,
-       [](QuickSlots& t) { t.w.db->selectFriend(3); }, false},
-      {"summon scroll for an owned companion", {kItem, kFriendScroll, true}, true,
+      {"summon scroll for a companion not owned",
+       {kItem, kFriendScroll, false},
+       false,
+       [](QuickSlots& t) { t.w.db->selectFriend(3); },
+       false},
+      {"summon scroll for an owned companion",
+       {kItem, kFriendScroll, true},
+       true,
        [](QuickSlots& t) {
          t.w.db->selectFriend(3);
          t.w.db->userData.friendData = {FriendData(3, 1, -1)};
@@ -159,8 +171,7 @@ TEST_F(QuickSlots, AvailabilityRulesInTheirOrder) {
       {"attack magic auto without a target", {kMagic, kBolt, true}, true, none, false},
       {"attack magic auto with a target", {kMagic, kBolt, true}, true, target, true},
       {"attack magic tapped without a target", {kMagic, kBolt, false}, false, none, true},
-      {"magic auto in town", {kMagic, kBuffMagic, true}, true, [](QuickSlots& t) { t.w.scene->inTown = true; },
-       false},
+      {"magic auto in town", {kMagic, kBuffMagic, true}, true, [](QuickSlots& t) { t.w.scene->inTown = true; }, false},
       {"magic tapped in town", {kMagic, kBolt, false}, false, [](QuickSlots& t) { t.w.scene->inTown = true; }, true},
       {"heaviest load stops a tapped magic", {kMagic, kBolt, false}, false, buff("HeavyStep3", 9), false},
       {"a slot of another type", {7, kHerb, false}, false, none, true},
@@ -301,9 +312,9 @@ TEST_F(QuickSlots, CooldownCountsDownInTenthsAndShowsWholeSeconds) {
 TEST_F(QuickSlots, SlotsDrawIconCountInfinityAndGrey) {
   w.Bag({ItemData{kPotion, 5}, ItemData{kPotion, 3}, ItemData{kStone, 1}});
   w.player->mana(9);
-  QuickSlotUI* bar = Bar({QuickslotData{kItem, kPotion, true}, QuickslotData{kItem, kStone, false},
-                          QuickslotData{kItem, kHerb, false}, QuickslotData{kMagic, kBuffMagic, false},
-                          QuickslotData{-1, -1, false}});
+  QuickSlotUI* bar =
+      Bar({QuickslotData{kItem, kPotion, true}, QuickslotData{kItem, kStone, false}, QuickslotData{kItem, kHerb, false},
+           QuickslotData{kMagic, kBuffMagic, false}, QuickslotData{-1, -1, false}});
   EXPECT_EQ(Slot(bar, 0)->count->text, "8");
   EXPECT_FALSE(Slot(bar, 0)->infinityImage->activeSelf());
   EXPECT_TRUE(Slot(bar, 0)->focus->activeSelf());

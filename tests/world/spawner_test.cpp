@@ -204,4 +204,30 @@ TEST(SpawnerHandlers, EachKindOfMonsterGetsItsHandlersInOrder) {
   }
 }
 
+// The hero and the monsters strike what is nearer than 1 unit, measured between
+// their positions, so a doubled boss's feet must let a hero's feet come that
+// near from every side.
+TEST(SpawnerBoss, AHeroPressingIntoTheDoubledBossFromAnySideComesWithinReach) {
+  const engine::Vec2 sides[] = {{0, 3}, {0, -3}, {3, 0}, {-3, 0}};
+  for (engine::Vec2 side : sides) {
+    MonsterWorld mw;
+    Enemy* boss = mw.Make("KingSlime", true, false, {0, 0});
+    ASSERT_NE(boss, nullptr);
+    monster_test::Dummy* hero = mw.MakeTarget(side);
+    auto* feet = hero->gameObject()->AddComponent<engine::CircleCollider2D>();
+    feet->SetRadius(0.3f);
+    feet->SetOffset({0, 0.3f});
+    auto* body = hero->GetComponent<engine::Rigidbody2D>();
+    body->SetFreezeRotation(true);
+    for (int frame = 0; frame < 240; ++frame) {
+      const engine::Vec3 toBoss = boss->transform()->position() - hero->transform()->position();
+      const engine::Vec2 dir = engine::Vec2{toBoss.x, toBoss.y}.normalized();
+      body->SetVelocity(dir * 0.8f);
+      mw.tw.Step();
+    }
+    const float d = engine::Vec3::Distance(hero->transform()->position(), boss->transform()->position());
+    EXPECT_LT(d, 1.f) << "from (" << side.x << ", " << side.y << ")";
+  }
+}
+
 }  // namespace

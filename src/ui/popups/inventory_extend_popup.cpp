@@ -26,9 +26,13 @@ void InventoryExtendPopup::InitInventoryExtendPopup(ItemInvenType invenType) {
   if (auto* b = useGembutton.get()) b->interactable = db && db->userData.Gem >= gem;
 }
 
-void InventoryExtendPopup::AddUseGoldListener(SelectCallBack listener) { useGoldCallBack.AddListener(std::move(listener)); }
+void InventoryExtendPopup::AddUseGoldListener(SelectCallBack listener) {
+  useGoldCallBack.AddListener(std::move(listener));
+}
 
-void InventoryExtendPopup::AddUseGemListener(SelectCallBack listener) { useGemCallBack.AddListener(std::move(listener)); }
+void InventoryExtendPopup::AddUseGemListener(SelectCallBack listener) {
+  useGemCallBack.AddListener(std::move(listener));
+}
 
 void InventoryExtendPopup::OnUseGold() {
   if (useGoldCallBack.listenerCount() > 0) Answer(useGoldCallBack, Sound::Silent);
@@ -64,8 +68,8 @@ engine::GameObject* BuildInventoryExtendPopup(engine::Transform* parent) {
   auto* popup = f.root->AddComponent<InventoryExtendPopup>();
   auto* w = f.window->transform();
   popup->titleText = item_popups::Title(w, "");
-  auto* description = widgets::PlacedLabel(w, "Description", "", {{0.5f, 1}, {0, -30}, {270, 36}},
-                                           engine::TextAnchor::MiddleCenter);
+  auto* description =
+      widgets::PlacedLabel(w, "Description", "", {{0.5f, 1}, {0, -30}, {270, 36}}, engine::TextAnchor::MiddleCenter);
   RectOf(description)->pivot = {0.5f, 1};
   popup->descriptionText = description;
   popup->currentSlotCountText =

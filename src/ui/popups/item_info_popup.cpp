@@ -28,7 +28,8 @@ void ItemInfoPopup::InitItemInfoPopup(int itemId, int itemNumber, int itemEnchan
     CloseSilently();
     return;
   }
-  if (auto* tile = selectItemSlot.get()) tile->InitItemSlotItem(itemId, itemEnchant, itemNumber, false, false, false, false);
+  if (auto* tile = selectItemSlot.get())
+    tile->InitItemSlotItem(itemId, itemEnchant, itemNumber, false, false, false, false);
   if (auto* type = itemTypeText.get()) widgets::SetLabelKey(type, "Item_Type_" + row->Type);
   if (auto* name = itemNameText.get()) {
     // The label's own table holds the item names: the binding writes the name.

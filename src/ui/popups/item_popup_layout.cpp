@@ -8,8 +8,8 @@
 namespace item_popups {
 
 engine::Text* Title(engine::Transform* window, const std::string& key) {
-  auto* t = widgets::PlacedLabel(window, "Title", key, {{0.5f, 1}, {0, -8}, {260, 16}}, engine::TextAnchor::MiddleCenter,
-                                 16, {1, 0.86f, 0.45f, 1});
+  auto* t = widgets::PlacedLabel(window, "Title", key, {{0.5f, 1}, {0, -8}, {260, 16}},
+                                 engine::TextAnchor::MiddleCenter, 16, {1, 0.86f, 0.45f, 1});
   engine::RectOf(t)->pivot = {0.5f, 1};
   return t;
 }

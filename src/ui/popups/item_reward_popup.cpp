@@ -45,8 +45,8 @@ engine::GameObject* BuildMultiItemRewardListItem(engine::Transform* parent) {
   engine::RectOf(go)->sizeDelta = {260, 44};
   auto* row = go->AddComponent<MultiItemRewardListItem>();
   row->itemSlotItem = item_popups::Tile(go->transform(), "Item", {{0, 0.5f}, {4, 0}, {40, 40}});
-  row->itemNameText = item_popups::NameLabel(go->transform(), {{0, 0.5f}, {52, 0}, {204, 16}},
-                                             engine::TextAnchor::MiddleLeft);
+  row->itemNameText =
+      item_popups::NameLabel(go->transform(), {{0, 0.5f}, {52, 0}, {204, 16}}, engine::TextAnchor::MiddleLeft);
   return go;
 }
 

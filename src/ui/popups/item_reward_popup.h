@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "data/save_records.h"
-#include "ui/widgets/item_title.h"
 #include "ui/popup_window.h"
+#include "ui/widgets/item_title.h"
 
 namespace engine {
 class Text;

@@ -51,7 +51,8 @@ void ItemSplitPopup::ClickAddCount(int count) {
 
 void ItemSplitPopup::ClickSubtractCount(int count) {
   AudioManager::Play(SFX::Select);
-  if (splitNumber > 1) splitNumber = static_cast<int>(std::max<std::int64_t>(static_cast<std::int64_t>(splitNumber) - count, 1));
+  if (splitNumber > 1)
+    splitNumber = static_cast<int>(std::max<std::int64_t>(static_cast<std::int64_t>(splitNumber) - count, 1));
   UpdateUI();
 }
 

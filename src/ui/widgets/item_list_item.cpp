@@ -53,8 +53,8 @@ engine::GameObject* BuildItemListItem(engine::Transform* parent) {
   icon->raycastTarget = false;
   icon->preserveAspect = true;
   row->icon = icon;
-  row->itemNumberText = widgets::PlainLabel(iconGo->transform(), "", {{1, 0}, {0, 0}, {32, 16}},
-                                            engine::TextAnchor::LowerRight);
+  row->itemNumberText =
+      widgets::PlainLabel(iconGo->transform(), "", {{1, 0}, {0, 0}, {32, 16}}, engine::TextAnchor::LowerRight);
   RectOf(row->itemNumberText.get())->pivot = {1, 0};
 
   auto* name = widgets::PlainLabel(t, "", {{0, 0.5f}, {42, 0}, {130, 16}}, engine::TextAnchor::MiddleLeft);
@@ -68,8 +68,8 @@ engine::GameObject* BuildItemListItem(engine::Transform* parent) {
   auto* goldImage = gold->AddComponent<engine::Image>();
   goldImage->sprite = engine::Sprites::Find("Sprites/Icons/Currency", "Gold");
   goldImage->raycastTarget = false;
-  row->priceText = widgets::PlainLabel(price->transform(), "", {{1, 0.5f}, {0, 0}, {42, 16}},
-                                       engine::TextAnchor::MiddleRight);
+  row->priceText =
+      widgets::PlainLabel(price->transform(), "", {{1, 0.5f}, {0, 0}, {42, 16}}, engine::TextAnchor::MiddleRight);
   row->price = price;
 
   auto* more = widgets::PlainButton(t, "?", {{1, 0.5f}, {-4, 0}, {20, 20}});

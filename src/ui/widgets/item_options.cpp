@@ -71,9 +71,9 @@ std::vector<std::optional<ItemOptionRow>> ItemOptionRows(const ItemEntity& row, 
   if (row.Unbreakable && (!rules.unbreakableOnlyForSword || row.Type == "Sword")) set(OptionType::Unbreakable, "");
   if (row.UndeadDamage) set(OptionType::UndeadDamage, "");
   if (row.DemonDamage) set(OptionType::DemonDamage, "");
-  for (OptionType magic : {OptionType::HPAbsorb, OptionType::GearHaste, OptionType::GearBerserk,
-                           OptionType::FlameWeapon, OptionType::IceWeapon, OptionType::LightningWeapon,
-                           OptionType::SwordImpact})
+  for (OptionType magic :
+       {OptionType::HPAbsorb, OptionType::GearHaste, OptionType::GearBerserk, OptionType::FlameWeapon,
+        OptionType::IceWeapon, OptionType::LightningWeapon, OptionType::SwordImpact})
     if (SameName(row.GearMagic, EnumName(magic))) set(magic, "");
   if (rules.showMPAbsorb && SameName(row.GearMagic, EnumName(OptionType::MPAbsorb))) set(OptionType::MPAbsorb, "");
   const float weight = rules.weightOfOneUnit ? row.Weight : row.Weight * static_cast<float>(entry.Number);

@@ -5,8 +5,8 @@
 
 #include "data/database_manager.h"
 #include "engine/log.h"
-#include "engine/world.h"
 #include "engine/ui/ui.h"
+#include "engine/world.h"
 #include "items/item_manager.h"
 #include "ui/item_lookup.h"
 #include "ui/widgets/placement.h"
@@ -61,9 +61,9 @@ void ItemSlotItem::InitItemSlotItem(int newItemId, int newEnchant, int newNumber
     if (!row) engine::Log::Error("Item tile: item {} has no Items row; the tile is drawn empty", newItemId);
   }
   const bool filled = row != nullptr;
-  for (engine::Component* part : {static_cast<engine::Component*>(frameImage.get()),
-                                  static_cast<engine::Component*>(itemImage.get()),
-                                  static_cast<engine::Component*>(numberText.get())})
+  for (engine::Component* part :
+       {static_cast<engine::Component*>(frameImage.get()), static_cast<engine::Component*>(itemImage.get()),
+        static_cast<engine::Component*>(numberText.get())})
     if (part) part->gameObject()->SetActive(filled);
   if (auto* go = equip.get()) go->SetActive(newEequip);
   if (auto* go = check.get()) go->SetActive(newCheck);
@@ -99,9 +99,8 @@ engine::GameObject* BuildItemSlotItem(engine::Transform* parent) {
   auto* background = go->AddComponent<engine::Image>();
   background->sprite = engine::Sprites::Find(widgets::kToolkitSheet, "White");
   auto* tile = go->AddComponent<ItemSlotItem>();
-  tile->backgroundColor = {Color{0.16f, 0.17f, 0.22f, 1}, Color{0.14f, 0.24f, 0.17f, 1},
-                           Color{0.13f, 0.19f, 0.31f, 1}, Color{0.24f, 0.15f, 0.30f, 1},
-                           Color{0.33f, 0.22f, 0.10f, 1}};
+  tile->backgroundColor = {Color{0.16f, 0.17f, 0.22f, 1}, Color{0.14f, 0.24f, 0.17f, 1}, Color{0.13f, 0.19f, 0.31f, 1},
+                           Color{0.24f, 0.15f, 0.30f, 1}, Color{0.33f, 0.22f, 0.10f, 1}};
   for (int i = 0; i < EnumCount<Tier>(); ++i)
     tile->frameSprite[i] = engine::Sprites::Find(kSlotSheet, "Tier_" + std::string(EnumName(static_cast<Tier>(i))));
   background->color = tile->backgroundColor[0];
@@ -122,7 +121,8 @@ engine::GameObject* BuildItemSlotItem(engine::Transform* parent) {
   starImage->color = {1, 0.95f, 0.6f, 1};
   auto* twinkle = star->AddComponent<StarTwinkle>();
   twinkle->image = starImage;
-  for (int i = 0; i < 4; ++i) twinkle->frames.push_back(engine::Sprites::Find(kSparkSheet, "Spark_" + std::to_string(i)));
+  for (int i = 0; i < 4; ++i)
+    twinkle->frames.push_back(engine::Sprites::Find(kSparkSheet, "Spark_" + std::to_string(i)));
   starImage->sprite = twinkle->frames.front();
   tile->starVFX = star;
 

@@ -401,6 +401,6 @@ void Enemy::MissionMonsterKill() {
   });
   if (ongoing == missions.end() || ongoing->MonsterId != monsterId || ongoing->Value >= ongoing->Goal) return;
   ++ongoing->Value;
-  db->SaveUserData();
+  if (!db->CommitUserData(SaveMode::Now)) return;
   if (UIManager* ui = UIManager::instance()) ui->UpdateMissionInfoUI();
 }

@@ -346,7 +346,7 @@ void Player::CheckBuff() {
   if (!db || !engine::IsAlive(bar)) return;
   const std::vector<BuffData> saved = db->localData.buffData;
   db->localData.buffData.clear();
-  db->SaveLocalData();
+  (void)db->SaveLocalData();  // a failed write is logged; the buffs made below save again
   for (const BuffData& record : saved) {
     const MagicBuffEntity* row = FindById(db->MagicBuffs.Entities, record.Id);
     if (!row) {

@@ -129,7 +129,13 @@ Enemy* Spawner::CreateEnemy(bool boss, bool dungeon) {
     if (base) engine::Destroy(base);
     return nullptr;
   }
-  if (boss) base->transform()->SetLocalScale({2, 2, 2});
+  if (boss) {
+    base->transform()->SetLocalScale({2, 2, 2});
+    // Doubling the feet's offset too would hold a hero above the boss 1.2 away,
+    // out of the reach of 1 both strike within: the feet stay as high as a
+    // small monster's and only grow wider.
+    if (auto* feet = base->GetComponent<engine::CircleCollider2D>()) feet->SetOffset(feet->offset() * 0.5f);
+  }
   const std::string lookPath = std::string(Enemy::kLookFolder) + row->PrefabType + "/" + row->Prefab;
   if (!engine::Instantiate(lookPath, position, base->transform())) {
     engine::Log::Error("Spawner.CreateEnemy: no template {}", lookPath);

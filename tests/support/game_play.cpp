@@ -1,0 +1,69 @@
+#include "support/game_play.h"
+
+#include <gtest/gtest.h>
+
+#include "app/game.h"
+#include "engine/ui/ui.h"
+#include "progression/dialog_ui.h"
+#include "ui/quick_slot_ui.h"
+#include "world/main_scene.h"
+#include "world/scenes.h"
+
+namespace testing_support {
+
+using engine::GameObject;
+
+GamePlay::GamePlay() { RegisterGame(tw.world()); }
+
+void GamePlay::StepUntil(const std::function<bool()>& done, double maxSeconds) {
+  const double end = tw.world().time() + maxSeconds;
+  while (!done() && tw.world().time() < end) tw.Step();
+}
+
+void GamePlay::EnterGame() {
+  tw.LoadScene(kStartSceneName);
+  StepUntil([] { return GameObject::Find("GameStart") != nullptr; });
+  GameObject* start = GameObject::Find("GameStart");
+  ASSERT_NE(start, nullptr) << "no start button";
+  ptr.Click(engine::RectOf(start)->canvasRect().center());
+  auto built = [this] {
+    MainScene* s = MainScene::instance();
+    return s && s->player && s->quickSlot && !s->quickSlot->slots().empty() && !tw.world().sceneLoadPending() &&
+           engine::SceneManager::GetActiveScene().name == "Main";
+  };
+  StepUntil(built);
+  ASSERT_TRUE(built()) << "scene Main was not built";
+  tw.Step(2);
+  // A new game greets the player with the captain's call over a paused game.
+  for (int i = 0; i < 3; ++i) {
+    DialogUI* dialog = engine::FindObjectOfType<DialogUI>();
+    if (!dialog || dialog->closing()) break;
+    Tap(Below(dialog->gameObject(), "ConfirmButton"), "the dialog's confirm button");
+  }
+}
+
+void GamePlay::Tap(GameObject* object, const std::string& what) {
+  ASSERT_NE(object, nullptr) << what;
+  ASSERT_TRUE(object->activeInHierarchy()) << what;
+  tw.world().GetSystem<engine::UISystem>().RebuildLayout();
+  ptr.Click(engine::RectOf(object)->canvasRect().center());
+  tw.Step(2);
+}
+
+void GamePlay::Tap(const std::string& name) { Tap(GameObject::Find(name), name); }
+
+GameObject* GamePlay::Below(GameObject* root, const std::string& name) {
+  if (!root) return nullptr;
+  for (engine::Transform* child : root->transform()->children()) {
+    if (child->gameObject()->name == name) return child->gameObject();
+    if (GameObject* found = Below(child->gameObject(), name)) return found;
+  }
+  return nullptr;
+}
+
+std::string GamePlay::TextOf(GameObject* label) {
+  auto* t = label ? label->GetComponent<engine::Text>() : nullptr;
+  return t ? t->text : "<no label>";
+}
+
+}  // namespace testing_support
