@@ -15,6 +15,7 @@
 #include "platform/settings.h"
 #include "ui/hud/log_list_item.h"
 #include "ui/hud/ui_manager.h"
+#include "ui/quick_slot_ui.h"
 #include "world/main_scene.h"
 #include "world/scenes.h"
 #include "world/start_scene.h"
@@ -44,7 +45,6 @@ PlaySession::PlaySession(LocalServices& s, const std::string& deviceLanguage) : 
   platform::Settings::Open(services.dir.str());
   platform::l10n::SetDeviceLanguageOverride(deviceLanguage);
   RegisterGame(tw.world());
-  tw.world().LoadScene(kStartSceneName);
 }
 
 PlaySession::~PlaySession() {
@@ -63,13 +63,14 @@ bool PlaySession::StepUntil(const std::function<bool()>& done, double maxSeconds
 }
 
 bool PlaySession::ReachTitle() {
+  if (engine::SceneManager::GetActiveScene().name != kStartSceneName) tw.LoadScene(kStartSceneName);
   return StepUntil([] { return Shown("GameStart") != nullptr; });
 }
 
 bool PlaySession::InMain() {
   MainScene* scene = MainScene::instance();
-  return scene && scene->player && scene->buildMapId() >= 0 && !tw.world().sceneLoadPending() &&
-         UIManager::instance();
+  return scene && scene->player && scene->buildMapId() >= 0 && scene->quickSlot &&
+         !scene->quickSlot->slots().empty() && !tw.world().sceneLoadPending() && UIManager::instance();
 }
 
 bool PlaySession::PressStart() {

@@ -35,9 +35,10 @@ class PlaySession {
   bool StepUntil(const std::function<bool()>& done, double maxSeconds = 30);
   void Wait(double seconds) { tw.StepSeconds(seconds); }
 
-  // The title screen until it offers the start button.
+  // The title screen (loaded when another scene runs) until it offers the start button.
   bool ReachTitle();
-  // The start button tapped, then frames until the map of scene "Main" is built.
+  // The start button tapped, then frames until the map of scene "Main", its
+  // hero and its quick-slot bar are built.
   bool PressStart();
   bool InMain();
 
