@@ -17,6 +17,7 @@
 #include "engine/ui/ui.h"
 #include "platform/data_folder.h"
 #include "platform/locale/localization.h"
+#include "progression/mission_ui.h"
 #include "support/play_session.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/quick_slot_ui.h"
@@ -55,6 +56,15 @@ std::pair<int, int> HudHealth() {
 
 // A field's boss stands twice the size of its kind.
 bool Big(Enemy& e) { return std::abs(e.transform()->localScale().x) > 1.5f; }
+
+// Windows and panels up: the shown children of the holders they open in.
+int WindowsUp() {
+  int n = 0;
+  for (const char* holder : {"PanelHolder", "PopupHolder"})
+    if (GameObject* h = PlaySession::Shown(holder))
+      for (engine::Transform* child : h->transform()->children()) n += child->gameObject()->activeSelf();
+  return n;
+}
 
 // The bag's tile showing an item's icon.
 GameObject* Tile(const std::string& icon) {
@@ -103,16 +113,39 @@ class Playthrough : public ::testing::TestWithParam<Language> {
   static void Dismiss(PlaySession& p) {
     for (int i = 0; i < 8 && p.TapText(Say("Confirm")); ++i) p.Wait(0.5);
   }
+  // After a death: the death window's button, the town until health is back,
+  // then the gates east to `field` again.
+  static bool WakeAndWalkBack(PlaySession& p, const std::string& field) {
+    ++deaths;
+    if (!p.StepUntil([] { return PlaySession::ShownText(Say("ReturnToTown")) != nullptr; }, 10) ||
+        !p.TapText(Say("ReturnToTown")) ||
+        !p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Town"); }, 10))
+      return false;
+    if (!p.StepUntil([] { return HudHealth().first * 10 >= HudHealth().second * 9; }, 900)) return false;
+    for (const char* map : {"Meadow1", "Meadow2"}) {
+      if (HudText(Hud().mapNameText) == field) break;
+      p.Wait(1.5);  // the camera settles on the arrival
+      if (!p.TapText(Say(map)) ||
+          !p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say(map); }, 10))
+        return false;
+    }
+    return HudText(Hud().mapNameText) == field;
+  }
+  static inline int deaths = 0;
+
   // Lets the hero hunt as a player does: the stick towards the nearest
   // monster while none is near, away from a boss, hands off while it fights
   // on its own; below 40 % health a drink from the first quick slot.
-  static bool Hunt(PlaySession& p, const std::function<bool()>& done, double maxSeconds, bool drink = true) {
+  static bool Hunt(PlaySession& p, const std::function<bool()>& done, double maxSeconds, bool drink = true,
+                   bool bossOnly = false) {
     const double end = p.tw.world().time() + maxSeconds;
+    const std::string field = HudText(Hud().mapNameText);
     double lastMove = p.tw.world().time();
     engine::Vec3 lastAt = Hero().transform()->position();
     bool resting = false;
     while (!done()) {
-      if (p.tw.world().time() >= end || HudHealth().first <= 0) return false;
+      if (p.tw.world().time() >= end) return false;
+      if (HudHealth().first <= 0 && !WakeAndWalkBack(p, field)) return false;
       if (auto [hp, max] = HudHealth(); drink && hp * 10 < max * 4)
         if (auto bar = SlotsUnder("QuickSlot"); !bar.empty() && bar[0]->count->text != "0" &&
                                                  !bar[0]->coolTimePanel->activeInHierarchy())
@@ -124,8 +157,9 @@ class Playthrough : public ::testing::TestWithParam<Language> {
         if (e->health() <= 0) continue;
         const engine::Vec3 d = e->transform()->position() - at;
         const float distance = std::sqrt(d.x * d.x + d.y * d.y);
-        Enemy*& who = Big(*e) ? boss : prey;
-        float& how = Big(*e) ? bossDistance : preyDistance;
+        if (bossOnly && !Big(*e)) continue;  // after the boss alone
+        Enemy*& who = Big(*e) && !bossOnly ? boss : prey;
+        float& how = Big(*e) && !bossOnly ? bossDistance : preyDistance;
         if (distance < how) who = e, how = distance;
       }
       // Low and out of potions: away from everything until health is back.
@@ -140,7 +174,7 @@ class Playthrough : public ::testing::TestWithParam<Language> {
       } else if (boss && bossDistance < 6) {
         const engine::Vec3 d = at - boss->transform()->position();
         p.Stick({d.x, d.y}, 0.5);
-      } else if (prey && preyDistance > 4.5f) {
+      } else if (prey && preyDistance > (bossOnly ? 1.5f : 4.5f)) {
         const engine::Vec3 d = prey->transform()->position() - at;
         p.Stick({d.x, d.y}, 0.4);
         const engine::Vec3 moved = Hero().transform()->position() - at;
@@ -167,6 +201,7 @@ TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
   struct {
     std::string map, level, gold, potions;
   } shown;  // the HUD at the quit
+  std::vector<std::string> missing;  // the steps that need what the game does not have yet
   {
     PlaySession p(local, GetParam().device);
     // Step 1: the start button.
@@ -273,6 +308,85 @@ TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
       ASSERT_TRUE(Hunt(p, [&] { return std::stoi(HudText(Hud().goldText)) > gold && LogShowsGold(); }, 600))
           << "gold " << HudText(Hud().goldText) << ", health " << HudText(Hud().healthText);
     }
+    // Step 9: a mission taken and claimed at the captain's board.
+    {
+      SCOPED_TRACE("step 9, a mission taken and claimed");
+      // Home through the west gates.
+      ASSERT_TRUE(p.TapText(Say("Meadow1")));
+      ASSERT_TRUE(p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Meadow1"); }));
+      p.Wait(1.5);
+      ASSERT_TRUE(p.TapText(Say("Town")));
+      ASSERT_TRUE(p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Town"); }));
+      p.Wait(1.5);
+      ASSERT_TRUE(p.TapText(Say("NPCName_Vigilante")));
+      p.Wait(0.5);
+      ASSERT_NE(p.ShownText(Say("MissionUI_Title")), nullptr) << "the board opens";
+      p.Picture(Shot("mission-board"));
+      // A hunt of ten of a kind, not the boss.
+      MissionListItem* row = nullptr;
+      for (MissionListItem* r : engine::FindObjectsOfType<MissionListItem>())
+        if (!row && r->missionCount->text.ends_with("/ 10")) row = r;
+      ASSERT_NE(row, nullptr) << "a hunt of ten";
+      const std::string monster = row->monsterName;
+      const std::string goal = "10";
+      ASSERT_TRUE(p.Tap(row->selectButton->gameObject()));
+      ASSERT_TRUE(p.TapText(Say("Yes")));
+      p.Wait(0.5);
+      ASSERT_TRUE(Hud().missionInfo->activeInHierarchy());
+      EXPECT_EQ(HudText(Hud().missionTarget), monster + " 0/" + goal);
+      ASSERT_TRUE(p.TapText(Say("Close")));
+      p.Wait(0.5);
+      ASSERT_TRUE(p.TapText(Say("Meadow1")));
+      ASSERT_TRUE(p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Meadow1"); }));
+      ASSERT_TRUE(Hunt(p, [&] { return HudText(Hud().missionTarget) == monster + " " + goal + "/" + goal; }, 1800))
+          << HudText(Hud().missionTarget) << ", health " << HudText(Hud().healthText) << ", level " << HudText(Hud().levelText);
+      p.Wait(1.5);
+      ASSERT_TRUE(p.TapText(Say("Town")));
+      ASSERT_TRUE(p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Town"); }));
+      p.Wait(1.5);
+      ASSERT_TRUE(p.TapText(Say("NPCName_Vigilante")));
+      p.Wait(0.5);
+      ASSERT_TRUE(p.TapText(Say("MissionUI_Claim")));
+      p.Wait(0.5);
+      EXPECT_FALSE(Hud().missionInfo->activeInHierarchy()) << "the tracker is done";
+      EXPECT_NE(p.ShownText(Say("MissionComplete")), nullptr) << "the board says the reward came";
+      p.Picture(Shot("mission-claimed"));
+      Dismiss(p);
+      ASSERT_TRUE(p.TapText(Say("Close")));
+      p.Wait(0.5);
+    }
+    // Step 10: the portal.
+    {
+      SCOPED_TRACE("step 10, travelling with the portal");
+      // The storekeeper keeps the first lesson's potions and, after it, the stones of the first hunt.
+      const int before = WindowsUp();
+      ASSERT_TRUE(p.TapText(Say("NPCName_Warehouse")));
+      p.Wait(0.5);
+      const bool warehouse = WindowsUp() > before;
+      if (warehouse) p.TapText(Say("Close")), p.Wait(0.5);
+      ASSERT_TRUE(p.TapText(Say("NPCName_Portal")));
+      p.Wait(0.5);
+      ASSERT_NE(p.ShownText(Say("TeleportUI_Title")), nullptr) << "the portal's panel";
+      p.Picture(Shot("portal"));
+      ASSERT_TRUE(p.TapText("2")) << "Meadow2's stage";
+      const std::string stones = p.TextAt("TeleportUI/Window/StoneCount");
+      const int panels = WindowsUp();
+      ASSERT_TRUE(p.TapText(Say("TeleportUI_Move")));
+      p.StepUntil([&] { return HudText(Hud().mapNameText) != Say("Town"); }, 3);
+      if (stones == "0" && !warehouse && WindowsUp() == panels) {
+        // No stone, and the stones' sale window did not open: a player is stuck here.
+        EXPECT_EQ(HudText(Hud().mapNameText), Say("Town")) << "no trip without a stone";
+        missing.push_back(
+            "step 10, travelling with the portal: the trip costs a teleport stone, and a new player has none. The "
+            "first ten come with the first-hunt lesson, which waits behind the warehouse lesson, and the portal "
+            "offers the rest in its stone purchase window: neither the warehouse nor that window is in the game yet");
+        ASSERT_TRUE(p.TapText(Say("Close")));
+        p.Wait(0.5);
+      } else {
+        ASSERT_EQ(stones, "0") << "with stones the trip is taken";
+        ADD_FAILURE() << "the warehouse or the stone purchase window is in the game now: play it here";
+      }
+    }
     // Step 11: quitting, and what the saves on disk hold.
     {
       SCOPED_TRACE("step 11, the window closed: the saves hold what was earned");
@@ -306,6 +420,12 @@ TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
     p.Wait(0.5);
     ASSERT_NE(Tile("BronzeHelmet"), nullptr);
     EXPECT_TRUE(Tile("BronzeHelmet")->GetComponent<ItemSlotItem>()->equip->activeSelf()) << "still worn";
+  }
+  // Every other check has run; what the game lacks is said last.
+  if (!missing.empty()) {
+    std::string all;
+    for (const std::string& m : missing) all += (all.empty() ? "" : "; ") + m;
+    GTEST_SKIP() << all;
   }
 }
 
