@@ -25,6 +25,7 @@
 #include "world/actors/enemy.h"
 #include "world/actors/player.h"
 #include "world/main_scene.h"
+#include "world/map/npc.h"
 
 using engine::GameObject;
 using testing_support::PlaySession;
@@ -427,6 +428,36 @@ TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
     for (const std::string& m : missing) all += (all.empty() ? "" : "; ") + m;
     GTEST_SKIP() << all;
   }
+}
+
+// Act two, the Easy crypt to its boss and reward and home, needs a hero of
+// level 10 with a dungeon key. The key is sold by the grocer; the quests and
+// missions that give one wait behind the warehouse lesson. Until the grocer
+// sells, no save a player can make holds a key.
+TEST(PlaythroughActTwo, TheEasyCryptNeedsADungeonKeyNoPlayerCanGetYet) {
+  testing_support::LocalServices local;
+  PlaySession p(local);
+  ASSERT_TRUE(p.PressStart());
+  for (int i = 0; i < 4 && p.TapText(Say("Confirm")); ++i) p.Wait(0.5);
+  // The grocer's name lies under the quest tracker: the hero walks up to him and talks by the action button.
+  NPC* grocer = nullptr;
+  for (NPC* n : engine::FindObjectsOfType<NPC>())
+    if (n->currentNPC == NPCType::GeneralShop) grocer = n;
+  ASSERT_NE(grocer, nullptr);
+  for (int i = 0; i < 40; ++i) {
+    const engine::Vec3 d = grocer->transform()->position() - Hero().transform()->position();
+    if (d.x * d.x + d.y * d.y < 0.8f) break;
+    p.Stick({d.x, d.y}, 0.2);
+  }
+  p.Wait(0.5);
+  const int before = WindowsUp();
+  ASSERT_TRUE(p.Tap("ActionButton"));
+  p.Wait(0.5);
+  ASSERT_TRUE(p.tw.LoggedContaining("NPC : GeneralShop")) << "the hero talked to the grocer";
+  ASSERT_EQ(WindowsUp(), before) << "the grocer sells now: act two can be played from a save that buys a key";
+  GTEST_SKIP() << "act two, step 1, the Easy crypt through the portal: it takes a dungeon key, and the grocer's "
+                  "shop that sells one is not in the game yet (nor the warehouse that the story's key quests wait "
+                  "behind)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Playthrough,
