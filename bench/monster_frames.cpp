@@ -1,6 +1,7 @@
 // Monsters on a field map, headless with the null drawing backend:
 //  - a busy map: the hero with 50 monsters chasing and fighting it, mean
-//    frame over 600 frames; and 50 against 200 monsters spread over the map;
+//    frame over 600 frames; and 50 against 200 monsters spread over the map
+//    (with the empty map's frame as the base both share);
 //  - 90 monsters made in one frame (so they re-evaluate their targets in the
 //    same frames) beside a 5,000-object UI tree: mean and worst frame;
 //  - the frame in which 10 monsters die at once, paying gold, drops,
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -40,6 +42,14 @@
 namespace {
 
 using namespace engine;
+
+// This thread's processor time: unlike the wall time, it leaves out the waits
+// for a processor or disk that other programs on the machine hold.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // A started game on Meadow1, built by the real main scene (background, HUD,
 // hero), with no monsters of its own: each benchmark adds its monsters around
@@ -119,21 +129,30 @@ struct FieldWorld {
   }
 
   struct Frames {
-    double mean = 0, worst = 0;
+    double mean = 0, worst = 0;        // wall time
+    double cpuMean = 0, cpuWorst = 0;  // processor time
   };
   Frames Measure(int frames, const std::function<void()>& before = {}) {
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     ms.reserve(static_cast<size_t>(frames));
+    cpu.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
       if (before) before();
+      const double c0 = ThreadCpuMs();
       auto t0 = std::chrono::steady_clock::now();
       Step();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      cpu.push_back(ThreadCpuMs() - c0);
     }
     Frames f;
-    for (double m : ms) f.mean += m;
+    for (size_t i = 0; i < ms.size(); ++i) {
+      f.mean += ms[i];
+      f.cpuMean += cpu[i];
+    }
     f.mean /= static_cast<double>(ms.size());
+    f.cpuMean /= static_cast<double>(cpu.size());
     f.worst = *std::max_element(ms.begin(), ms.end());
+    f.cpuWorst = *std::max_element(cpu.begin(), cpu.end());
     return f;
   }
 };
@@ -143,6 +162,8 @@ struct FieldWorld {
 void Report(benchmark::State& state, const FieldWorld::Frames& f, const Player* hero) {
   state.counters["mean_frame_ms"] = f.mean;
   state.counters["worst_frame_ms"] = f.worst;
+  state.counters["mean_frame_cpu_ms"] = f.cpuMean;
+  state.counters["worst_frame_cpu_ms"] = f.cpuWorst;
   state.counters["damage_to_hero"] = static_cast<double>(hero->startHealth - hero->health());
 }
 
@@ -166,9 +187,10 @@ void BM_BusyFieldMap(benchmark::State& state) { RunField(state, 50, false); }
 BENCHMARK(BM_BusyFieldMap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // 50 and 200 monsters where the spawner puts them, over the whole map: the
-// ones near the hero fight it, the rest wander until it comes near.
+// ones near the hero fight it, the rest wander until it comes near. None: the
+// map, the hero and the HUD alone.
 void BM_FieldMapOfMonsters(benchmark::State& state) { RunField(state, static_cast<int>(state.range(0)), true); }
-BENCHMARK(BM_FieldMapOfMonsters)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_FieldMapOfMonsters)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // A screen canvas of 5,000 objects: 50 panels of 33 rows, each row an image and
 // two labels, as long lists of a panel hold them.
@@ -274,12 +296,16 @@ void BM_TenKillsInOneFrame(benchmark::State& state) {
     w.world.SetRandom(std::move(draws));
     const int goldBefore = w.db->userData.Gold;
     state.ResumeTiming();
+    const double cpu0 = ThreadCpuMs();
     auto t0 = std::chrono::steady_clock::now();
     w.Step();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double cpuMs = ThreadCpuMs() - cpu0;
     state.PauseTiming();
     worst = std::max(worst, ms);
     state.counters["kill_frame_ms"] = ms;
+    // The frame's own processor time: the wall time above also waits for a disk others share.
+    state.counters["kill_frame_cpu_ms"] = cpuMs;
     state.counters["gold_paid"] = w.db->userData.Gold - goldBefore;
     state.counters["mission_value"] = w.db->userData.missionData[0].Value;
     state.counters["quest_value"] = hunt ? w.db->userData.questData.back().Value : -1;

@@ -5,7 +5,8 @@
 #include <initializer_list>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "data/database_manager.h"
 #include "engine/log.h"
@@ -414,15 +415,19 @@ float ItemManager::CalcTotalWeight() {
   const auto* bag = ListOf(ItemInvenType::Inventory);
   DatabaseManager* db = DatabaseManager::instance();
   if (!bag || !db) return 0;
-  // The rows' weights by Id, read once: a kill asks this for every drop roll,
-  // and a table walk per bag entry would cost bag size times table size.
-  std::unordered_map<int, float> weights;
-  weights.reserve(db->Items.Entities.size());
-  for (const ItemEntity& row : db->Items.Entities) weights.emplace(row.Id, row.Weight);  // the first row of an Id holds
+  // The rows' weights sorted by Id, read once per sum into a list kept between
+  // calls: a kill asks this for every drop roll, and a table walk per bag
+  // entry would cost bag size times table size.
+  thread_local std::vector<std::pair<int, float>> weights;
+  weights.clear();
+  for (const ItemEntity& row : db->Items.Entities) weights.emplace_back(row.Id, row.Weight);
+  // Stable: of rows sharing an Id, the first holds.
+  std::stable_sort(weights.begin(), weights.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   double total = 0;  // in double, so that many light units add up exactly enough to meet the capacity
   for (const ItemData& entry : *bag) {
-    auto it = weights.find(entry.Id);
-    if (it != weights.end())
+    auto it = std::lower_bound(weights.begin(), weights.end(), entry.Id,
+                               [](const std::pair<int, float>& w, int id) { return w.first < id; });
+    if (it != weights.end() && it->first == entry.Id)
       total += static_cast<double>(it->second) * entry.Number;
     else
       RowOf(entry.Id);  // reports the missing row

@@ -366,6 +366,11 @@ TEST_F(Items, CountsAndWeightIncludeWornGear) {
   EXPECT_EQ(im->GetItemTotalCountInInventory(kSword), 1);
   EXPECT_EQ(im->GetItemTotalCountInInventory(kKey), 0);
   EXPECT_FLOAT_EQ(im->CalcTotalWeight(), 106 * 0.5f + 5 + 3 * 0.1f);
+  // Of two rows with one Id, the first gives the weight.
+  ItemEntity later = Row(kSword);
+  later.Weight = 100;
+  db->Items.Entities.push_back(later);
+  EXPECT_FLOAT_EQ(im->CalcTotalWeight(), 106 * 0.5f + 5 + 3 * 0.1f);
   // 500 units of 0.1 weigh 50 exactly, as the capacity test needs.
   bag() = {Entry(kBone, 99), Entry(kBone, 99), Entry(kBone, 99), Entry(kBone, 99), Entry(kBone, 99), Entry(kBone, 5)};
   EXPECT_EQ(im->CalcTotalWeight(), 50.0f);

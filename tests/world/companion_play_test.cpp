@@ -27,6 +27,7 @@
 #include "world/companion/allince.h"
 #include "world/companion/projectile.h"
 #include "world/main_scene.h"
+#include "world/spawner/spawner.h"
 #include "world/start_scene.h"
 
 using engine::GameObject;
@@ -183,6 +184,10 @@ TEST(PlayCompanion, OnMeadowOneTheScoutShootsAtWhatTheHeroHunts) {
   ASSERT_NE(scout, nullptr);
   ASSERT_NE(p.Hero()->playerBuff->FindBuff("HeavyStep3"), nullptr);
 
+  // The map's own monsters and their spawner go, so the one target is the nearest.
+  if (Spawner* spawner = Spawner::Instance()) engine::Destroy(spawner->gameObject());
+  for (Enemy* e : engine::FindObjectsOfType<Enemy>()) engine::Destroy(e->gameObject());
+  p.tw.Step();
   GameObject* go = p.tw.world().CreateGameObject("Target");
   go->SetTag("Enemy");
   go->transform()->SetPosition(p.Hero()->transform()->position() + Vec3{4, 0, 0});

@@ -187,9 +187,14 @@ TEST(PlayerBlow, ProcsRunAfterAKillWhoseDropsMoveTheBag) {
   ItemEntity sword;
   sword.Id = 1, sword.Type = "Sword", sword.Attack = 3;
   w.db->Items.Entities = {sword};
+  RuneWordEntity absorb;
+  absorb.Id = 4, absorb.RuneWordEffectType = "HPAbsorb", absorb.RuneWordEffectValue = 3;
+  absorb.RuneWordEffectUpgradeValue = 2;
+  w.db->RuneWords.Entities = {absorb};
   w.db->userData.inventoryData = {ItemData{1, 1, 2, static_cast<int>(EquipSlot::RightHand), 0, 4, 1}};
   w.db->userData.inventoryData.shrink_to_fit();
   Player* hero = w.Spawn();
+  hero->health(10);
   Enemy* target = w.Target({0.5f, 0, 0}, 1);
   // The kill's drops land in the bag, which moves to new storage.
   target->OnDeath.Connect(target, [&] {
@@ -197,11 +202,13 @@ TEST(PlayerBlow, ProcsRunAfterAKillWhoseDropsMoveTheBag) {
   });
   hero->targetEntity = target;
   RecordingRandom& r = w.Scripted();
-  r.ints = {3, 99};
-  r.floats = {0};
+  r.ints = {3, 99, 4};
+  r.floats = {0, 0};
   hero->DoDamage();
   EXPECT_TRUE(target->dead());
   EXPECT_EQ(w.db->userData.inventoryData.size(), 501u);
+  // The rune word read from the weapon as it was: 3 + 2 x upgrade 1 gives 0..5, plus 1.
+  EXPECT_EQ(hero->health(), 15);
 }
 
 TEST(PlayerDamage, TheShieldAbsorbsBelowMagicBonusPlusTwo) {

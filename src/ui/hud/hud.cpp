@@ -233,7 +233,7 @@ Hud BuildHud(Transform* canvas) {
   quest->SetActive(false);
 
   // The acquisition log, newest at the bottom; older lines run out of the top.
-  GameObject* log = Box(r, "LogContents", {{0, 0}, {4, 84}, {220, 112}});
+  GameObject* log = Box(r, "LogContents", {{0, 0}, {4, 96}, {220, 112}});  // clear of the stick
   RectOf(log)->pivot = {0, 0};
   log->AddComponent<engine::RectMask2D>();
   auto* lines = log->AddComponent<engine::VerticalLayoutGroup>();
