@@ -36,6 +36,7 @@ struct Language {
   const char* code;    // in the pictures' names
   const char* device;  // what the device says it speaks
 };
+void PrintTo(const Language& l, std::ostream* os) { *os << l.device; }
 
 std::string Say(const std::string& key, const platform::l10n::NamedArgs& args = {}) {
   return platform::l10n::Localization::Current().GetString("LocalizationStringTable", key, args);
@@ -85,12 +86,11 @@ bool LogShows(const std::string& line) {
   auto lines = PlaySession::LogLines();
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
-bool LogShowsGold() {
-  const std::string prefix = Say("Log_Get_Gold", {{"value", std::string("@")}});
-  const std::string head = prefix.substr(0, prefix.find('@')), tail = prefix.substr(prefix.find('@') + 1);
-  for (const std::string& l : PlaySession::LogLines())
-    if (l.size() > head.size() + tail.size() && l.rfind(head, 0) == 0 && l.ends_with(tail)) return true;
-  return false;
+// A log line of the form `key` gives with any value.
+bool IsLine(const std::string& line, const std::string& key) {
+  const std::string form = Say(key, {{"value", std::string("@")}});
+  const std::string head = form.substr(0, form.find('@')), tail = form.substr(form.find('@') + 1);
+  return line.size() > head.size() + tail.size() && line.rfind(head, 0) == 0 && line.ends_with(tail);
 }
 
 // The signed main save as it lies on disk; nothing when it does not check.
@@ -117,7 +117,6 @@ class Playthrough : public ::testing::TestWithParam<Language> {
   // After a death: the death window's button, the town until health is back,
   // then the gates east to `field` again.
   static bool WakeAndWalkBack(PlaySession& p, const std::string& field) {
-    ++deaths;
     if (!p.StepUntil([] { return PlaySession::ShownText(Say("ReturnToTown")) != nullptr; }, 10) ||
         !p.TapText(Say("ReturnToTown")) ||
         !p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Town"); }, 10))
@@ -132,18 +131,18 @@ class Playthrough : public ::testing::TestWithParam<Language> {
     }
     return HudText(Hud().mapNameText) == field;
   }
-  static inline int deaths = 0;
 
   // Lets the hero hunt as a player does: the stick towards the nearest
-  // monster while none is near, away from a boss, hands off while it fights
-  // on its own; below 40 % health a drink from the first quick slot.
-  static bool Hunt(PlaySession& p, const std::function<bool()>& done, double maxSeconds, bool drink = true,
-                   bool bossOnly = false) {
+  // monster while none is near, away from a boss, hands off while it fights on its own; below 40 % health a drink from the
+  // first quick slot; after a death, back from the town.
+  static bool Hunt(PlaySession& p, const std::function<bool()>& done, double maxSeconds, bool drink = true) {
     const double end = p.tw.world().time() + maxSeconds;
     const std::string field = HudText(Hud().mapNameText);
     double lastMove = p.tw.world().time();
     engine::Vec3 lastAt = Hero().transform()->position();
     bool resting = false;
+    std::string lastExp = HudText(Hud().expText);
+    double lastGain = p.tw.world().time();
     while (!done()) {
       if (p.tw.world().time() >= end) return false;
       if (HudHealth().first <= 0 && !WakeAndWalkBack(p, field)) return false;
@@ -158,9 +157,8 @@ class Playthrough : public ::testing::TestWithParam<Language> {
         if (e->health() <= 0) continue;
         const engine::Vec3 d = e->transform()->position() - at;
         const float distance = std::sqrt(d.x * d.x + d.y * d.y);
-        if (bossOnly && !Big(*e)) continue;  // after the boss alone
-        Enemy*& who = Big(*e) && !bossOnly ? boss : prey;
-        float& how = Big(*e) && !bossOnly ? bossDistance : preyDistance;
+        Enemy*& who = Big(*e) ? boss : prey;
+        float& how = Big(*e) ? bossDistance : preyDistance;
         if (distance < how) who = e, how = distance;
       }
       // Low and out of potions: away from everything until health is back.
@@ -175,18 +173,20 @@ class Playthrough : public ::testing::TestWithParam<Language> {
       } else if (boss && bossDistance < 6) {
         const engine::Vec3 d = at - boss->transform()->position();
         p.Stick({d.x, d.y}, 0.5);
-      } else if (prey && preyDistance > (bossOnly ? 1.5f : 4.5f)) {
+      } else if (prey && preyDistance > 4.5f) {
         const engine::Vec3 d = prey->transform()->position() - at;
         p.Stick({d.x, d.y}, 0.4);
         const engine::Vec3 moved = Hero().transform()->position() - at;
         if (moved.x * moved.x + moved.y * moved.y < 0.04f) p.Wait(2);  // stuck: it wanders on its own
-      } else if (p.tw.world().time() - lastMove > 8) {
-        // Standing still at a monster it cannot reach (one in the pond): a push elsewhere.
+      } else if (p.tw.world().time() - lastMove > 8 || p.tw.world().time() - lastGain > 15) {
+        // Stuck at a monster it cannot reach (one in the pond): a push elsewhere.
         const float turn = static_cast<float>(p.tw.world().time());
-        p.Stick({std::cos(turn), std::sin(turn)}, 1.5);
+        p.Stick({std::cos(turn), std::sin(turn)}, 2);
+        lastGain = p.tw.world().time();
       } else {
         p.Wait(0.25);
       }
+      if (HudText(Hud().expText) != lastExp) lastExp = HudText(Hud().expText), lastGain = p.tw.world().time();
       const engine::Vec3 now = Hero().transform()->position();
       if ((now - lastAt).x * (now - lastAt).x + (now - lastAt).y * (now - lastAt).y > 0.01f) {
         lastAt = now;
@@ -203,6 +203,9 @@ TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
     std::string map, level, gold, potions;
   } shown;  // the HUD at the quit
   std::vector<std::string> missing;  // the steps that need what the game does not have yet
+  struct {
+    std::string monster, goal;
+  } mission;  // the one taken
   {
     PlaySession p(local, GetParam().device);
     // Step 1: the start button.
@@ -263,31 +266,63 @@ TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
       ASSERT_TRUE(bar[0]->icon->sprite);
       EXPECT_EQ(bar[0]->icon->sprite->name, "SmallRedPotion");
     }
-    // Step 5: the gate to Meadow1.
+    // Step 5: a mission taken at the captain's board.
     {
-      SCOPED_TRACE("step 5, the gate to Meadow1");
+      SCOPED_TRACE("step 5, a mission taken at the captain's board");
+      ASSERT_TRUE(p.TapText(Say("NPCName_Vigilante")));
+      p.Wait(0.5);
+      ASSERT_NE(p.ShownText(Say("MissionUI_Title")), nullptr) << "the board opens";
+      p.Picture(Shot("mission-board"));
+      // A hunt of the field's small monsters (the boss is too strong yet), paying stones when one does.
+      MissionListItem* row = nullptr;
+      for (MissionListItem* r : engine::FindObjectsOfType<MissionListItem>()) {
+        if (r->missionCount->text.ends_with(" 1")) continue;
+        const bool stones = r->rewardItem->gameObject()->activeInHierarchy() && r->rewardItem->itemImage->sprite &&
+                            r->rewardItem->itemImage->sprite->name == "TeleportStone";
+        if (!row || stones) row = r;
+      }
+      ASSERT_NE(row, nullptr) << "the board offers a hunt of small monsters";
+      mission.monster = row->monsterName;
+      mission.goal = row->missionCount->text.substr(row->missionCount->text.rfind(' ') + 1);
+      ASSERT_TRUE(p.Tap(row->selectButton->gameObject()));
+      ASSERT_TRUE(p.TapText(Say("Yes")));
+      p.Wait(0.5);
+      ASSERT_TRUE(Hud().missionInfo->activeInHierarchy());
+      EXPECT_EQ(HudText(Hud().missionTarget), mission.monster + " 0/" + mission.goal);
+      ASSERT_TRUE(p.TapText(Say("Close")));
+      p.Wait(0.5);
+    }
+    // Step 6: the gate to Meadow1.
+    {
+      SCOPED_TRACE("step 6, the gate to Meadow1");
       ASSERT_TRUE(p.TapText(Say("Meadow1"))) << "the east gate's button";
       ASSERT_TRUE(p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Meadow1"); }));
     }
-    // Step 6: hunting with the stick until a kill drops an item, and a level-up.
+    // Step 7: hunting with the stick until kills pay gold and drop an item, and a level-up.
     {
-      SCOPED_TRACE("step 6, hunting on Meadow1 until a kill drops an item and the hero levels up");
-      bool fought = false;
-      const auto before = PlaySession::LogLines().size();
+      SCOPED_TRACE("step 7, hunting on Meadow1 until kills pay gold and drop an item, and a level-up");
+      bool fought = false, paid = false, dropped = false;
+      const int gold = std::stoi(HudText(Hud().goldText));
       ASSERT_TRUE(Hunt(p, [&] {
         if (!fought && HudHealth().first < HudHealth().second) {
           p.Picture(Shot("meadow-fight"));
           fought = true;
         }
-        return PlaySession::LogLines().size() > before;
-      }, 600)) << "no drop";
+        for (const std::string& line : PlaySession::LogLines()) {
+          const bool gold = IsLine(line, "Log_Get_Gold");
+          paid |= gold;
+          dropped |= !gold && !IsLine(line, "Log_Get_Gem");
+        }
+        return paid && dropped;
+      }, 900)) << "gold shown " << paid << ", an item shown " << dropped;
+      EXPECT_GT(std::stoi(HudText(Hud().goldText)), gold);
       ASSERT_TRUE(Hunt(p, [&] { return HudText(Hud().levelText) == "2"; }, 600));
       EXPECT_NE(p.ShownText(Say("LevelUpBanner")), nullptr);
       p.Picture(Shot("meadow-level-up"));
     }
-    // Step 7: the potion drunk from the quick slot.
+    // Step 8: the potion drunk from the quick slot.
     {
-      SCOPED_TRACE("step 7, the potion drunk from its quick slot");
+      SCOPED_TRACE("step 8, the potion drunk from its quick slot");
       ASSERT_TRUE(Hunt(p, [&] { return HudHealth().first < HudHealth().second - 20; }, 600, false));
       auto bar = SlotsUnder("QuickSlot");
       ASSERT_FALSE(bar.empty());
@@ -300,46 +335,10 @@ TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
       EXPECT_EQ(bar[0]->count->text, std::to_string(std::stoi(count) - 1));
       EXPECT_GT(HudHealth().first, before) << HudText(Hud().healthText);
     }
-    // Step 8: gold, from a kill on Meadow2: Meadow1's monsters are of level 1, too low to carry any.
+    // Step 9: the mission hunted and claimed.
     {
-      SCOPED_TRACE("step 8, the gate to Meadow2 and a kill that pays gold");
-      ASSERT_TRUE(p.TapText(Say("Meadow2"))) << "Meadow1's east gate";
-      ASSERT_TRUE(p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Meadow2"); }));
-      const int gold = std::stoi(HudText(Hud().goldText));
-      ASSERT_TRUE(Hunt(p, [&] { return std::stoi(HudText(Hud().goldText)) > gold && LogShowsGold(); }, 600))
-          << "gold " << HudText(Hud().goldText) << ", health " << HudText(Hud().healthText);
-    }
-    // Step 9: a mission taken and claimed at the captain's board.
-    {
-      SCOPED_TRACE("step 9, a mission taken and claimed");
-      // Home through the west gates.
-      ASSERT_TRUE(p.TapText(Say("Meadow1")));
-      ASSERT_TRUE(p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Meadow1"); }));
-      p.Wait(1.5);
-      ASSERT_TRUE(p.TapText(Say("Town")));
-      ASSERT_TRUE(p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Town"); }));
-      p.Wait(1.5);
-      ASSERT_TRUE(p.TapText(Say("NPCName_Vigilante")));
-      p.Wait(0.5);
-      ASSERT_NE(p.ShownText(Say("MissionUI_Title")), nullptr) << "the board opens";
-      p.Picture(Shot("mission-board"));
-      // A hunt of ten of a kind, not the boss.
-      MissionListItem* row = nullptr;
-      for (MissionListItem* r : engine::FindObjectsOfType<MissionListItem>())
-        if (!row && r->missionCount->text.ends_with("/ 10")) row = r;
-      ASSERT_NE(row, nullptr) << "a hunt of ten";
-      const std::string monster = row->monsterName;
-      const std::string goal = "10";
-      ASSERT_TRUE(p.Tap(row->selectButton->gameObject()));
-      ASSERT_TRUE(p.TapText(Say("Yes")));
-      p.Wait(0.5);
-      ASSERT_TRUE(Hud().missionInfo->activeInHierarchy());
-      EXPECT_EQ(HudText(Hud().missionTarget), monster + " 0/" + goal);
-      ASSERT_TRUE(p.TapText(Say("Close")));
-      p.Wait(0.5);
-      ASSERT_TRUE(p.TapText(Say("Meadow1")));
-      ASSERT_TRUE(p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Meadow1"); }));
-      ASSERT_TRUE(Hunt(p, [&] { return HudText(Hud().missionTarget) == monster + " " + goal + "/" + goal; }, 1800))
+      SCOPED_TRACE("step 9, the mission hunted and claimed");
+      ASSERT_TRUE(Hunt(p, [&] { return HudText(Hud().missionTarget) == mission.monster + " " + mission.goal + "/" + mission.goal; }, 1800))
           << HudText(Hud().missionTarget) << ", health " << HudText(Hud().healthText) << ", level " << HudText(Hud().levelText);
       p.Wait(1.5);
       ASSERT_TRUE(p.TapText(Say("Town")));
@@ -369,12 +368,15 @@ TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
       p.Wait(0.5);
       ASSERT_NE(p.ShownText(Say("TeleportUI_Title")), nullptr) << "the portal's panel";
       p.Picture(Shot("portal"));
-      ASSERT_TRUE(p.TapText("2")) << "Meadow2's stage";
+      ASSERT_TRUE(p.TapText("1")) << "Dewdrop Field's stage";
       const std::string stones = p.TextAt("TeleportUI/Window/StoneCount");
       const int panels = WindowsUp();
       ASSERT_TRUE(p.TapText(Say("TeleportUI_Move")));
       p.StepUntil([&] { return HudText(Hud().mapNameText) != Say("Town"); }, 3);
-      if (stones == "0" && !warehouse && WindowsUp() == panels) {
+      if (stones != "0") {
+        ASSERT_TRUE(p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Meadow1"); }));
+        p.Picture(Shot("portal-arrival"));
+      } else if (!warehouse && WindowsUp() == panels) {
         // No stone, and the stones' sale window did not open: a player is stuck here.
         EXPECT_EQ(HudText(Hud().mapNameText), Say("Town")) << "no trip without a stone";
         missing.push_back(
@@ -384,7 +386,6 @@ TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
         ASSERT_TRUE(p.TapText(Say("Close")));
         p.Wait(0.5);
       } else {
-        ASSERT_EQ(stones, "0") << "with stones the trip is taken";
         ADD_FAILURE() << "the warehouse or the stone purchase window is in the game now: play it here";
       }
     }
