@@ -65,13 +65,20 @@ void UseOwnSaveFolder() {
   platform::Settings::Open(folder);
 }
 
-// `heavyBag` armours go into the hero's bag before the companion fixture writes the save.
+// `heavyBag` armours go into the hero's bag before the companion fixture
+// writes the save. The map spawns none of its own monsters this run, so that
+// the scene's target is the only one.
 void Companion(const std::string& map, const std::string& companion, std::vector<std::string> gear,
                std::function<Routine(StoryMoment&)> play, int heavyBag = 0) {
   UseOwnSaveFolder();
-  Moment(map, std::move(play), [companion, gear = std::move(gear), heavyBag] {
+  Moment(map, std::move(play), [map, companion, gear = std::move(gear), heavyBag] {
     DatabaseManager* db = DatabaseManager::instance();
     if (!db) return;
+    for (MapEntity& row : db->Maps.Entities)
+      if (row.StringId == map) {
+        row.MonsterNumber = 0;
+        row.Boss.clear();
+      }
     if (const ItemEntity* armour = FindByStringId(db->Items.Entities, "IronArmor"))
       for (int i = 0; i < heavyBag; ++i) db->userData.inventoryData.push_back({armour->Id, 1});
     ApplyCompanionFixture(*db, companion, gear);

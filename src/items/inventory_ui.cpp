@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/database_manager.h"
 #include "engine/log.h"
 #include "engine/numbers.h"
 #include "engine/ui/ui.h"
+#include "items/carry_load.h"
 #include "items/item_manager.h"
 #include "progression/quest_manager.h"
 #include "ui/audio_manager.h"
@@ -251,10 +253,10 @@ void InventoryUI::UpdateUI() {
     const Player* player = SceneHero();
     const double carried = items->CalcTotalWeight();
     const int capacity = player ? player->carableWeight : 0;
-    // Without a capacity anything carried is over it.
-    const double percent = capacity > 0 ? carried * 100.0 / capacity : (carried > 0 ? 100.0 : 0.0);
-    text->text = fmt::format("{:.1f}%", percent);
-    text->color = percent > kWeightWarning || (capacity <= 0 && carried > 0) ? kRed : kWhite;
+    // The load buffs' own rule; over a capacity of 0 the text stops at 100 %.
+    const double percent = CarryLoadPercent(carried, capacity);
+    text->text = fmt::format("{:.1f}%", std::isinf(percent) ? 100.0 : percent);
+    text->color = percent > kWeightWarning ? kRed : kWhite;
   }
 
   // 4. Entries over the maximum.

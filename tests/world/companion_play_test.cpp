@@ -13,7 +13,9 @@
 #include "app/dev_companion.h"
 #include "app/game.h"
 #include "world/scenes.h"
+#include "world/spawner/spawner.h"
 #include "data/database_manager.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/ui/ui.h"
 #include "engine/ui_pointer.h"
 #include "items/item_manager.h"
@@ -27,7 +29,6 @@
 #include "world/companion/allince.h"
 #include "world/companion/projectile.h"
 #include "world/main_scene.h"
-#include "world/spawner/spawner.h"
 #include "world/start_scene.h"
 
 using engine::GameObject;
@@ -52,8 +53,10 @@ struct CompanionPlay {
     return s && s->player && !tw.world().sceneLoadPending();
   }
   // From the start screen into `map` on a save that owns `companion` wearing
-  // `gear`, with `armours` heavy pieces in the hero's bag.
-  void Enter(const char* map, const char* companion, const std::vector<std::string>& gear, int armours = 0) {
+  // `gear`, with `armours` heavy pieces in the hero's bag; without
+  // `monsters`, the map spawns none of its own.
+  void Enter(const char* map, const char* companion, const std::vector<std::string>& gear, int armours = 0,
+             bool monsters = true) {
     tw.LoadScene(kStartSceneName);
     // Only once the button shows: a new guest's start-up resets the device state before it.
     auto shown = [] {
@@ -63,7 +66,14 @@ struct CompanionPlay {
     StepUntil(shown);
     ASSERT_TRUE(shown());
     DatabaseManager* db = DatabaseManager::instance();
-    db->currentMap(FindByStringId(db->Maps.Entities, map)->Id);
+    auto row = std::find_if(db->Maps.Entities.begin(), db->Maps.Entities.end(),
+                            [&](const MapEntity& m) { return m.StringId == map; });
+    ASSERT_NE(row, db->Maps.Entities.end()) << map;
+    db->currentMap(row->Id);
+    if (!monsters) {
+      row->MonsterNumber = 0;
+      row->Boss = "";
+    }
     const ItemEntity* armour = FindByStringId(db->Items.Entities, "IronArmor");
     ASSERT_NE(armour, nullptr);
     for (int i = 0; i < armours; ++i) db->userData.inventoryData.push_back({armour->Id, 1});
@@ -179,15 +189,11 @@ TEST(PlayCompanion, ASummonScrollFromTheBagCallsTheChosenCompanionBack) {
 TEST(PlayCompanion, OnMeadowOneTheScoutShootsAtWhatTheHeroHunts) {
   CompanionPlay p;
   // An overloaded hero walks to its target but cannot strike: every blow is the scout's.
-  p.Enter("Meadow1", "Scout", {"BronzeBow"}, 40);
+  p.Enter("Meadow1", "Scout", {"BronzeBow"}, 40, false);
   Allince* scout = p.Friend();
   ASSERT_NE(scout, nullptr);
   ASSERT_NE(p.Hero()->playerBuff->FindBuff("HeavyStep3"), nullptr);
 
-  // The map's own monsters and their spawner go, so the one target is the nearest.
-  if (Spawner* spawner = Spawner::Instance()) engine::Destroy(spawner->gameObject());
-  for (Enemy* e : engine::FindObjectsOfType<Enemy>()) engine::Destroy(e->gameObject());
-  p.tw.Step();
   GameObject* go = p.tw.world().CreateGameObject("Target");
   go->SetTag("Enemy");
   go->transform()->SetPosition(p.Hero()->transform()->position() + Vec3{4, 0, 0});
@@ -214,6 +220,83 @@ TEST(PlayCompanion, OnMeadowOneTheScoutShootsAtWhatTheHeroHunts) {
   EXPECT_GE(arrows, 4) << "about one a second once in reach";
   EXPECT_LT(target->health(), target->startHealth) << "arrows landed";
   EXPECT_LT(p.Apart(), Allince::kLeashDistance + 0.5f);
+}
+
+TEST(PlayCompanion, TheMeadowsMonstersGoForTheScoutWhileItShootsWhatTheHeroHunts) {
+  CompanionPlay p;
+  p.Enter("Meadow1", "Scout", {"BronzeBow"});
+  Allince* scout = p.Friend();
+  ASSERT_NE(scout, nullptr);
+  Spawner* spawner = Spawner::Instance();
+  ASSERT_FALSE(spawner->enemies.empty()) << "the map spawns its monsters";
+  // One of them just beyond the scout, on the side away from the hero.
+  engine::Ref<Enemy> monster = spawner->enemies.front();
+  ASSERT_TRUE(monster);
+  const Vec3 hero = p.Hero()->transform()->position(), at = scout->transform()->position();
+  Vec3 away = at - hero;
+  away = away.magnitude() > 1e-3f ? away / away.magnitude() : Vec3{1, 0, 0};
+  if (auto* body = monster->GetComponent<engine::Rigidbody2D>()) body->SetPosition({at.x + away.x, at.y + away.y});
+  monster->transform()->SetPosition(at + away);
+
+  bool targeted = false;
+  int shots = 0, lowest = scout->health();
+  std::vector<engine::Ref<Projectile>> inFlight;
+  for (int i = 0; i < 4 * 60 && !scout->dead(); ++i) {
+    p.tw.Step();
+    if (monster && monster->targetEntity.get() == scout) targeted = true;
+    lowest = std::min(lowest, scout->health());
+    std::vector<engine::Ref<Projectile>> now;
+    for (Projectile* shot : engine::FindObjectsOfType<Projectile>()) {
+      if (std::none_of(inFlight.begin(), inFlight.end(), [&](const auto& r) { return r.get() == shot; })) {
+        ++shots;
+        // It assists: a new arrow flies at the hero's target, not at its own attacker.
+        EXPECT_EQ(shot->target.get(), p.Hero()->targetEntity.get());
+      }
+      now.emplace_back(shot);
+    }
+    inFlight = std::move(now);
+  }
+  EXPECT_TRUE(targeted) << "the companion is tagged like the hero, so monsters go for it";
+  EXPECT_LT(lowest, scout->startHealth) << "and their blows land on it";
+  EXPECT_GE(shots, 2);
+}
+
+// Every shipped companion, with a weapon of its kind, fights beside the hero
+// among the meadow's monsters, and nothing it does logs an error.
+TEST(PlayCompanion, EveryShippedCompanionFightsOnMeadowOneWithoutAnError) {
+  struct Case {
+    const char* name;
+    const char* weapon;
+  };
+  const Case cases[] = {{"Squire", "BronzeSword"},
+                        {"Scout", "BronzeBow"},
+                        {"Apprentice", "BronzeStaff"},
+                        {"Paladin", "BronzeSword"},
+                        {"Archmage", "BronzeStaff"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CompanionPlay p;
+    p.Enter("Meadow1", c.name, {c.weapon});
+    Allince* companion = p.Friend();
+    ASSERT_NE(companion, nullptr);
+    p.Hero()->startHealth = 1 << 20;
+    p.Hero()->health(p.Hero()->startHealth);
+    // A monster beside the hero, so that the fight starts at once.
+    Spawner* spawner = Spawner::Instance();
+    ASSERT_FALSE(spawner->enemies.empty());
+    Enemy* monster = spawner->enemies.front().get();
+    const Vec3 beside = p.Hero()->transform()->position() + Vec3{1.2f, 0, 0};
+    if (auto* body = monster->GetComponent<engine::Rigidbody2D>()) body->SetPosition({beside.x, beside.y});
+    monster->transform()->SetPosition(beside);
+    p.tw.ClearLogs();
+    bool attacked = false;
+    for (int i = 0; i < 10 * 60 && engine::IsAlive(companion); ++i) {
+      p.tw.Step();
+      attacked = attacked || companion->lastAttackTime > 0;
+    }
+    EXPECT_TRUE(attacked) << "it fought";
+    for (const auto& line : p.tw.logs()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+  }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "engine/world.h"
-#include "ui/widgets/placement.h"
+#include "ui/widgets/head_bar.h"
 #include "world/actors/player.h"
 #include "world/buff/player_buff.h"
 #include "world/main_scene.h"
@@ -26,29 +26,6 @@ constexpr const char* kBodySheets = "Sprites/Body/ShapeChange/";
 constexpr const char* kControllers[] = {"Animations/Humanoid/Sword", "Animations/Humanoid/Bow",
                                         "Animations/Humanoid/Magic"};
 constexpr float kBarsHeight = 1.95f;  // above the feet, clear of the tallest body
-constexpr Vec2 kBarSize{20, 2};       // canvas pixels, 16 to a unit
-
-// A thin bar that only shows a value: it takes no pointer.
-Slider* HeadBar(Transform* holder, const std::string& name, float y, Color fill) {
-  GameObject* go = CreateUIObject(name, holder);
-  RectOf(go)->Place({0.5f, 0.5f}, {0, y}, kBarSize);
-  auto* back = go->AddComponent<Image>();
-  back->sprite = Sprites::Find(widgets::kToolkitSheet, "White");
-  back->color = {0.08f, 0.06f, 0.1f, 0.85f};
-  back->raycastTarget = false;
-  auto* slider = go->AddComponent<Slider>();
-  slider->interactable = false;
-  GameObject* fillGo = CreateUIObject("Fill", go->transform());
-  RectOf(fillGo)->Stretch();
-  auto* img = fillGo->AddComponent<Image>();
-  img->sprite = back->sprite;
-  img->color = fill;
-  img->raycastTarget = false;
-  slider->fillRect = RectOf(fillGo);
-  slider->SetMaxValue(1);
-  slider->SetValueWithoutNotify(1);
-  return slider;
-}
 
 GameObject* BuildPlayer(Transform* parent) {
   World& w = World::Current();
@@ -64,11 +41,9 @@ GameObject* BuildPlayer(Transform* parent) {
   root->AddComponent<PlayerBuff>();
   for (const char* path : kControllers) player->controllers.push_back(AnimatorControllers::Load(path));
 
-  Canvas* bars = CreateCanvas("BarHolder", Canvas::RenderMode::WorldSpace, 0, root->transform());
-  bars->transform()->SetLocalPosition({0, kBarsHeight, 0});
-  RectOf(bars)->sizeDelta = {kBarSize.x, kBarSize.y * 2 + 1};
-  player->healthBar = HeadBar(bars->transform(), "HealthBar", 1.5f, {0.86f, 0.2f, 0.2f, 1});
-  player->manaBar = HeadBar(bars->transform(), "ManaBar", -1.5f, {0.25f, 0.45f, 0.95f, 1});
+  Canvas* bars = widgets::CreateHeadBarHolder(root->transform(), kBarsHeight);
+  player->healthBar = widgets::CreateHeadBar(bars->transform(), "HealthBar", 1.5f, {0.86f, 0.2f, 0.2f, 1});
+  player->manaBar = widgets::CreateHeadBar(bars->transform(), "ManaBar", -1.5f, {0.25f, 0.45f, 0.95f, 1});
   return root;
 }
 
