@@ -1,6 +1,8 @@
 #include "support/play_session.h"
 
-#include <algorithm>
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -139,20 +141,6 @@ bool PlaySession::Tap(GameObject* widget) {
   return reachable;
 }
 
-void PlaySession::Key(SDL_Scancode key, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.keysym.scancode = key;
-  tw.world().DispatchEvent(e);
-}
-
-void PlaySession::HoldKey(SDL_Scancode key, double seconds) {
-  Key(key, true);
-  tw.StepSeconds(seconds);
-  Key(key, false);
-  tw.Step(2);
-}
-
 void PlaySession::Stick(engine::Vec2 direction, double seconds) {
   GameObject* stick = Shown("Joystick");
   if (!stick) return;
@@ -186,7 +174,10 @@ std::shared_ptr<SDL_Surface> PlaySession::Picture(const std::string& name) {
   render.SetBackend(nullptr);
   engine::Screen::ResetOutput();
   const char* dir = std::getenv("QM_SCREENSHOT_DIR");
-  if (picture && dir && *dir) engine::SavePng(picture.get(), (std::filesystem::path(dir) / (name + ".png")).string());
+  if (picture && dir && *dir) {
+    const std::string path = (std::filesystem::path(dir) / (name + ".png")).string();
+    if (!engine::SavePng(picture.get(), path)) ADD_FAILURE() << "cannot write " << path;
+  }
   return picture;
 }
 

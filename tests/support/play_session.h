@@ -22,8 +22,8 @@ namespace testing_support {
 // binary registers, the shipped content, the title screen, the data folder
 // and service stand-ins of `services` (so a second session on the same
 // services is a second start from the same folder), a device speaking
-// `deviceLanguage`, and only the screen, the keys and the on-screen stick to
-// play it with. Time runs on the fake clock; the random source is scripted.
+// `deviceLanguage`, and only the screen, the on-screen stick and the window's
+// close to play it with. Time runs on the fake clock; the random source is scripted.
 class PlaySession {
  public:
   explicit PlaySession(LocalServices& services, const std::string& deviceLanguage = "en-US");
@@ -60,8 +60,6 @@ class PlaySession {
   bool Tap(engine::GameObject* widget);
   bool Tap(const std::string& name) { return Tap(Shown(name)); }
   bool TapText(const std::string& text) { return Tap(ShownText(text)); }
-  void Key(SDL_Scancode key, bool down);
-  void HoldKey(SDL_Scancode key, double seconds);
   // The on-screen stick pressed and dragged towards `direction` (a full
   // throw) for `seconds`, then let go.
   void Stick(engine::Vec2 direction, double seconds);
