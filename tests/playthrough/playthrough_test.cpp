@@ -404,6 +404,9 @@ TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
       bool worn = false;
       for (const auto& entry : (*saved)["inventoryData"]) worn |= entry["Id"] == helmet && entry["EquipSlot"] >= 0;
       EXPECT_TRUE(worn) << "the helmet is saved as worn";
+      int claimed = 0;
+      for (const auto& m : (*saved)["missionData"]) claimed += m["State"] == static_cast<int>(MissionState::Complete);
+      EXPECT_EQ(claimed, 1) << "the claimed mission";
     }
   }
   // Step 12: a second start from the same folder resumes where the first ended.
