@@ -133,8 +133,8 @@ class Playthrough : public ::testing::TestWithParam<Language> {
   }
 
   // Lets the hero hunt as a player does: the stick towards the nearest
-  // monster while none is near, away from a boss, hands off while it fights on its own; below 40 % health a drink from the
-  // first quick slot; after a death, back from the town.
+  // monster while none is near, away from a boss, hands off while it fights on its own; below 40 % health a drink from
+  // the first quick slot; after a death, back from the town.
   static bool Hunt(PlaySession& p, const std::function<bool()>& done, double maxSeconds, bool drink = true) {
     const double end = p.tw.world().time() + maxSeconds;
     const std::string field = HudText(Hud().mapNameText);
@@ -147,8 +147,8 @@ class Playthrough : public ::testing::TestWithParam<Language> {
       if (p.tw.world().time() >= end) return false;
       if (HudHealth().first <= 0 && !WakeAndWalkBack(p, field)) return false;
       if (auto [hp, max] = HudHealth(); drink && hp * 10 < max * 4)
-        if (auto bar = SlotsUnder("QuickSlot"); !bar.empty() && bar[0]->count->text != "0" &&
-                                                 !bar[0]->coolTimePanel->activeInHierarchy())
+        if (auto bar = SlotsUnder("QuickSlot");
+            !bar.empty() && bar[0]->count->text != "0" && !bar[0]->coolTimePanel->activeInHierarchy())
           p.Tap(bar[0]->gameObject());
       const engine::Vec3 at = Hero().transform()->position();
       Enemy *prey = nullptr, *boss = nullptr;
@@ -162,8 +162,10 @@ class Playthrough : public ::testing::TestWithParam<Language> {
         if (distance < how) who = e, how = distance;
       }
       // Low and out of potions: away from everything until health is back.
-      if (auto [hp, max] = HudHealth(); hp * 100 < max * 35) resting = true;
-      else if (hp * 100 >= max * 80) resting = false;
+      if (auto [hp, max] = HudHealth(); hp * 100 < max * 35)
+        resting = true;
+      else if (hp * 100 >= max * 80)
+        resting = false;
       Enemy* threat = bossDistance < preyDistance ? boss : prey;
       if (resting && threat && std::min(bossDistance, preyDistance) < 7) {
         const engine::Vec3 d = at - threat->transform()->position();
@@ -201,7 +203,7 @@ TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
   testing_support::LocalServices local;
   struct {
     std::string map, level, gold, potions;
-  } shown;  // the HUD at the quit
+  } shown;                           // the HUD at the quit
   std::vector<std::string> missing;  // the steps that need what the game does not have yet
   struct {
     std::string monster, goal;
@@ -303,27 +305,33 @@ TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
       SCOPED_TRACE("step 7, hunting on Meadow1 until kills pay gold and drop an item, and a level-up");
       bool fought = false, paid = false, dropped = false;
       const int gold = std::stoi(HudText(Hud().goldText));
-      ASSERT_TRUE(Hunt(p, [&] {
-        if (!fought && HudHealth().first < HudHealth().second) {
-          p.Picture(Shot("meadow-fight"));
-          fought = true;
-        }
-        for (const std::string& line : PlaySession::LogLines()) {
-          const bool gold = IsLine(line, "Log_Get_Gold");
-          paid |= gold;
-          dropped |= !gold && !IsLine(line, "Log_Get_Gem");
-        }
-        return paid && dropped;
-      }, 900)) << "gold shown " << paid << ", an item shown " << dropped;
+      ASSERT_TRUE(Hunt(
+          p,
+          [&] {
+            if (!fought && HudHealth().first < HudHealth().second) {
+              p.Picture(Shot("meadow-fight"));
+              fought = true;
+            }
+            for (const std::string& line : PlaySession::LogLines()) {
+              const bool gold = IsLine(line, "Log_Get_Gold");
+              paid |= gold;
+              dropped |= !gold && !IsLine(line, "Log_Get_Gem");
+            }
+            return paid && dropped;
+          },
+          900))
+          << "gold shown " << paid << ", an item shown " << dropped;
       EXPECT_GT(std::stoi(HudText(Hud().goldText)), gold);
-      ASSERT_TRUE(Hunt(p, [&] { return HudText(Hud().levelText) == "2"; }, 600));
+      ASSERT_TRUE(Hunt(
+          p, [&] { return HudText(Hud().levelText) == "2"; }, 600));
       EXPECT_NE(p.ShownText(Say("LevelUpBanner")), nullptr);
       p.Picture(Shot("meadow-level-up"));
     }
     // Step 8: the potion drunk from the quick slot.
     {
       SCOPED_TRACE("step 8, the potion drunk from its quick slot");
-      ASSERT_TRUE(Hunt(p, [&] { return HudHealth().first < HudHealth().second - 20; }, 600, false));
+      ASSERT_TRUE(Hunt(
+          p, [&] { return HudHealth().first < HudHealth().second - 20; }, 600, false));
       auto bar = SlotsUnder("QuickSlot");
       ASSERT_FALSE(bar.empty());
       // A player waits out the slot's cooldown.
@@ -338,8 +346,11 @@ TEST_P(Playthrough, ActOneFromAFreshDataFolder) {
     // Step 9: the mission hunted and claimed.
     {
       SCOPED_TRACE("step 9, the mission hunted and claimed");
-      ASSERT_TRUE(Hunt(p, [&] { return HudText(Hud().missionTarget) == mission.monster + " " + mission.goal + "/" + mission.goal; }, 1800))
-          << HudText(Hud().missionTarget) << ", health " << HudText(Hud().healthText) << ", level " << HudText(Hud().levelText);
+      ASSERT_TRUE(Hunt(
+          p, [&] { return HudText(Hud().missionTarget) == mission.monster + " " + mission.goal + "/" + mission.goal; },
+          1800))
+          << HudText(Hud().missionTarget) << ", health " << HudText(Hud().healthText) << ", level "
+          << HudText(Hud().levelText);
       p.Wait(1.5);
       ASSERT_TRUE(p.TapText(Say("Town")));
       ASSERT_TRUE(p.StepUntil([&] { return p.InMain() && HudText(Hud().mapNameText) == Say("Town"); }));
@@ -464,8 +475,7 @@ TEST(PlaythroughActTwo, TheEasyCryptNeedsADungeonKeyNoPlayerCanGetYet) {
                   "behind)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Playthrough,
-                         ::testing::Values(Language{"en", "en-US"}, Language{"ko", "ko-KR"}),
+INSTANTIATE_TEST_SUITE_P(Languages, Playthrough, ::testing::Values(Language{"en", "en-US"}, Language{"ko", "ko-KR"}),
                          [](const auto& info) { return std::string(info.param.code); });
 
 }  // namespace

@@ -71,8 +71,8 @@ bool PlaySession::ReachTitle() {
 
 bool PlaySession::InMain() {
   MainScene* scene = MainScene::instance();
-  return scene && scene->player && scene->buildMapId() >= 0 && scene->quickSlot &&
-         !scene->quickSlot->slots().empty() && !tw.world().sceneLoadPending() && UIManager::instance();
+  return scene && scene->player && scene->buildMapId() >= 0 && scene->quickSlot && !scene->quickSlot->slots().empty() &&
+         !tw.world().sceneLoadPending() && UIManager::instance();
 }
 
 bool PlaySession::PressStart() {
@@ -104,8 +104,8 @@ GameObject* PlaySession::ShownText(const std::string& text) {
 
 bool PlaySession::Reachable(GameObject* widget) {
   if (!Shows(widget)) return false;
-  GameObject* hit = engine::World::Current().GetSystem<engine::UISystem>().Raycast(
-      engine::RectOf(widget)->canvasRect().center());
+  GameObject* hit =
+      engine::World::Current().GetSystem<engine::UISystem>().Raycast(engine::RectOf(widget)->canvasRect().center());
   if (!hit) return false;
   if (Taker(hit) == Taker(widget)) return true;
   for (engine::Transform* t = hit->transform(); t; t = t->parent())  // a part of the widget
