@@ -17,6 +17,7 @@
 #include "progression/quest_manager.h"
 #include "ui/hud/ui_manager.h"
 #include "ui/popup_manager.h"
+#include "ui/quick_slot_ui.h"
 #include "world/actors/player.h"
 #include "world/buff/base_buff.h"
 #include "world/buff/buff_manager.h"
@@ -227,11 +228,15 @@ bool ItemManager::Add(int itemId, int number, int enchant, int equipSlot, int br
   }
 
   // A bag addition is followed, in this order, by the quest recount, the
-  // acquisition log and the weight buffs.
+  // acquisition log and the weight buffs; then the quick-slot bar is redrawn,
+  // since a slot shows how many of its item the bag holds.
   if (slotType == ItemInvenType::Inventory) {
     QuestManager::Instance()->CheckCollectItemQuest();
     if (UIManager* ui = UIManager::instance()) ui->CreateItemLog(itemId, number);
-    if (MainScene* scene = MainScene::instance()) scene->HeavyBuff();
+    if (MainScene* scene = MainScene::instance()) {
+      scene->HeavyBuff();
+      if (QuickSlotUI* bar = scene->quickSlot.get()) bar->UpdateUI();
+    }
   }
   // Added either way: a failed write leaves the record marked for the next flush.
   if (write != Write::None) (void)db->CommitUserData(write == Write::Queued ? SaveMode::Queued : SaveMode::Now);

@@ -2,38 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game.h"
 #include "engine/ui/ui.h"
 #include "progression/dialog_ui.h"
-#include "ui/quick_slot_ui.h"
-#include "world/main_scene.h"
-#include "world/scenes.h"
 
 namespace testing_support {
 
 using engine::GameObject;
 
-GamePlay::GamePlay() { RegisterGame(tw.world()); }
-
-void GamePlay::StepUntil(const std::function<bool()>& done, double maxSeconds) {
-  const double end = tw.world().time() + maxSeconds;
-  while (!done() && tw.world().time() < end) tw.Step();
-}
-
 void GamePlay::EnterGame() {
-  tw.LoadScene(kStartSceneName);
-  StepUntil([] { return GameObject::Find("GameStart") != nullptr; });
-  GameObject* start = GameObject::Find("GameStart");
-  ASSERT_NE(start, nullptr) << "no start button";
-  ptr.Click(engine::RectOf(start)->canvasRect().center());
-  auto built = [this] {
-    MainScene* s = MainScene::instance();
-    return s && s->player && s->quickSlot && !s->quickSlot->slots().empty() && !tw.world().sceneLoadPending() &&
-           engine::SceneManager::GetActiveScene().name == "Main";
-  };
-  StepUntil(built);
-  ASSERT_TRUE(built()) << "scene Main was not built";
-  tw.Step(2);
+  ASSERT_TRUE(play.ReachTitle()) << "no start button";
+  ASSERT_TRUE(play.PressStart()) << "scene Main was not built";
   // A new game greets the player with the captain's call over a paused game.
   for (int i = 0; i < 3; ++i) {
     DialogUI* dialog = engine::FindObjectOfType<DialogUI>();

@@ -2,9 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/ui_pointer.h"
-#include "support/harness.h"
-#include "support/local_services.h"
+#include "support/play_session.h"
 
 namespace engine {
 class GameObject;
@@ -12,16 +10,15 @@ class GameObject;
 
 namespace testing_support {
 
-// The shipped game as the binary starts it (every scene and template
-// registered, the local sign-in and configuration stand-ins), played by input
-// only: the start screen's button, then taps on what a player sees.
+// A play session with its own fresh data folder and stand-ins, and asserting
+// forms of its steps: the start screen's button, then taps on what a player sees.
 struct GamePlay {
   LocalServices local{nlohmann::json::object(), 0.1};
-  TestWorld tw;
-  ui_test::Pointer ptr{tw};
+  PlaySession play{local};
+  TestWorld& tw = play.tw;
+  ui_test::Pointer& ptr = play.pointer;
 
-  GamePlay();
-  void StepUntil(const std::function<bool()>& done, double maxSeconds = 30);
+  void StepUntil(const std::function<bool()>& done, double maxSeconds = 30) { play.StepUntil(done, maxSeconds); }
   // From the start screen into scene "Main" until its map, hero and quick-slot
   // bar are built; then a new game's welcome is confirmed. A fatal failure
   // when the game does not get there: call it in ASSERT_NO_FATAL_FAILURE.

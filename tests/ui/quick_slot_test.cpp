@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "items/item_manager.h"
 #include "support/bag_world.h"
 #include "ui/quick_slot_ui.h"
 #include "world/actors/player.h"
@@ -327,6 +328,17 @@ TEST_F(QuickSlots, SlotsDrawIconCountInfinityAndGrey) {
   EXPECT_FALSE(Slot(bar, 3)->infinityImage->activeSelf());
   EXPECT_FALSE(Slot(bar, 4)->icon->gameObject()->activeSelf());
   EXPECT_FALSE(Slot(bar, 4)->coolTimePanel->activeSelf());
+}
+
+TEST_F(QuickSlots, AnItemPickedUpShowsOnItsSlotAtOnce) {
+  QuickSlotUI* bar = Bar({QuickslotData{kItem, kPotion, false}, QuickslotData{kItem, kHerb, false}});
+  ASSERT_EQ(Slot(bar, 0)->count->text, "5");
+  ASSERT_EQ(Slot(bar, 1)->icon->color.r, 0.5f);
+  ItemManager::Instance()->AddItem(kPotion, 1, 0, -1, 0, -1, 0, ItemInvenType::Inventory, true);
+  ItemManager::Instance()->AddItem(kHerb, 2, 0, -1, 0, -1, 0, ItemInvenType::Inventory, true);
+  EXPECT_EQ(Slot(bar, 0)->count->text, "6");
+  EXPECT_EQ(Slot(bar, 1)->count->text, "2");
+  EXPECT_EQ(Slot(bar, 1)->icon->color.r, 1);
 }
 
 }  // namespace

@@ -63,6 +63,36 @@ TEST(SpawnerCreate, TheScriptedDrawsPickThePointAndTheName) {
   EXPECT_EQ(s.enemies.size(), 3u);  // bosses never join the list
 }
 
+TEST(SpawnerCreate, APointInAWallIsDrawnAgain) {
+  MonsterWorld mw;
+  // A pond: a static, solid box over x from 2 to 6; a trigger beside it is no wall.
+  engine::GameObject* pond = mw.tw.world().CreateGameObject("Pond");
+  pond->transform()->SetPosition({4, 0});
+  pond->AddComponent<engine::BoxCollider2D>()->SetSize({4, 4});
+  engine::GameObject* zone = mw.tw.world().CreateGameObject("Zone");
+  zone->transform()->SetPosition({-4, 0});
+  auto* trigger = zone->AddComponent<engine::BoxCollider2D>();
+  trigger->SetSize({2, 2});
+  trigger->SetIsTrigger(true);
+  mw.tw.Step();
+  Spawner& s = mw.spawner();
+  for (float x : {4.f, 3.f}) {  // in the pond twice, then in the trigger zone
+    mw.tw.random().PushFloat(x);
+    mw.tw.random().PushFloat(0);
+  }
+  mw.tw.random().PushFloat(-4);
+  mw.tw.random().PushFloat(0);
+  EXPECT_EQ(s.GetRandomPosition(), (engine::Vec3{-4, 0, 0}));
+
+  // Nothing but pond: the last point is used, and said.
+  for (int i = 0; i < Spawner::kSpawnAttempts; ++i) {
+    mw.tw.random().PushFloat(4);
+    mw.tw.random().PushFloat(0.5f);
+  }
+  EXPECT_EQ(s.GetRandomPosition(), (engine::Vec3{4, 0.5f, 0}));
+  EXPECT_TRUE(mw.tw.LoggedContaining("fell in walls"));
+}
+
 TEST(SpawnerCreate, AnEmptyPoolMakesNothingAndSaysSo) {
   MonsterWorld mw;
   MapEntity& meadow = mw.db->Maps.Entities[1];

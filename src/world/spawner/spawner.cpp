@@ -5,6 +5,7 @@
 #include "data/database_manager.h"
 #include "engine/log.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine/random.h"
 #include "engine/singleton.h"
 #include "engine/world.h"
@@ -100,9 +101,25 @@ engine::Vec3 Spawner::GetRandomPosition() {
     return {};
   }
   const engine::Bounds b = area->bounds();
-  const float x = engine::Random::Range(b.min.x, b.max.x);
-  const float y = engine::Random::Range(b.min.y, b.max.y);
-  return {x, y, 0};
+  // The area is a box, and ponds and walls stand inside it: a monster made in
+  // one could never be reached, and a hero hunting it would push at the shore
+  // for good. A point whose feet touch a wall is drawn again, a few times.
+  engine::Vec3 at;
+  for (int attempt = 0; attempt < kSpawnAttempts; ++attempt) {
+    const float x = engine::Random::Range(b.min.x, b.max.x);
+    const float y = engine::Random::Range(b.min.y, b.max.y);
+    at = {x, y, 0};
+    if (!InsideWall({x, y})) return at;
+  }
+  engine::Log::Warning("Spawner.GetRandomPosition: {} points in a row fell in walls; the last one is used", kSpawnAttempts);
+  return at;
+}
+
+bool Spawner::InsideWall(engine::Vec2 feet) {
+  // Feet as the monster template has them: a circle of 0.3 centred 0.3 above the point.
+  for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll({feet.x, feet.y + 0.3f}, 0.3f))
+    if (!c->isTrigger() && !c->attachedRigidbody()) return true;
+  return false;
 }
 
 Enemy* Spawner::CreateEnemy(bool boss, bool dungeon) {

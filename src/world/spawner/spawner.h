@@ -45,8 +45,12 @@ class Spawner : public engine::Component {
   Enemy* CreateEnemy(bool boss, bool dungeon);
   // The delayed call "CreateFieldBoss".
   void CreateFieldBoss();
-  // A point drawn over the main scene's boundary: x, then y.
+  // A point drawn over the main scene's boundary: x, then y; drawn again (up
+  // to kSpawnAttempts times) while it falls in a wall.
   engine::Vec3 GetRandomPosition();
+  static constexpr int kSpawnAttempts = 8;
+  // Whether monster feet at `feet` would touch a static, solid collider.
+  static bool InsideWall(engine::Vec2 feet);
 
   // Dungeons: both pools from the monsters of the dungeon's category, one wave, the boss.
   void ResetDungeonPool(const std::string& dungeonName);
