@@ -309,7 +309,7 @@ void DatabaseManager::ResetUserData() {
 }
 
 platform::IoResult DatabaseManager::SaveUserData() {
-  ToJson(userData, saveText_);
+  userDataText_.Write(userData, saveText_);
   auto result = SecureSave::Write(userDataFilePath, saveText_);
   if (!result) {
     engine::Log::Error("Main save not written: {}", result.error);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/record_json.h"
 #include "data/save_records.h"
 #include "data/secure_save.h"
 #include "data/tables.h"
@@ -187,6 +188,7 @@ class DatabaseManager : public engine::Component {
   std::vector<QuickslotData> EmptyQuickSlots() const;
   bool duplicate_ = false;
   std::string saveText_;  // the text of the last save written, its storage kept for the next
+  RecordTextWriter<UserData> userDataText_;  // the main save's lists, kept written between writes
   bool saveFailureReported_ = false;
 };
 

@@ -2,9 +2,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +103,37 @@ template <class T>
   }
 }
 
+// Whether two values hold the same saved fields (what the file would hold;
+// members outside the field list, such as an entry's identity, are not compared).
+template <class T>
+bool SameFields(const T& a, const T& b) {
+  if constexpr (Record<T>) {
+    bool same = true;
+    // Two walks in step: the field lists of both are the same, in the same order.
+    std::array<const void*, 64> fieldsOfB{};
+    size_t n = 0;
+    T::VisitFields(b, [&](const char*, const auto& field) {
+      if (n < fieldsOfB.size()) fieldsOfB[n] = &field;
+      ++n;
+    });
+    if (n > fieldsOfB.size()) return false;  // a record this long is never taken as unchanged
+    size_t i = 0;
+    T::VisitFields(a, [&](const char*, const auto& field) {
+      using Field = std::decay_t<decltype(field)>;
+      if (same) same = SameFields(field, *static_cast<const Field*>(fieldsOfB[i]));
+      ++i;
+    });
+    return same;
+  } else if constexpr (IsVector<T>::value) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!SameFields(a[i], b[i])) return false;
+    return true;
+  } else {
+    return a == b;
+  }
+}
+
 // Fills `out` from `v`; on a mismatch returns the problem, naming the member path.
 template <class T>
 std::optional<std::string> FromValue(const nlohmann::json& v, T& out, const std::string& path) {
@@ -155,6 +188,65 @@ void ToJson(const T& record, std::string& out) {
   record_json::TextWriter writer(out);
   record_json::Append(writer, record);
 }
+
+// Writes a record the way ToJson does, keeping the text of each list field
+// beside a copy of the list it was made from: a main save is written whole many
+// times a frame, while its long lists (the bag, the warehouse) seldom change
+// between two writes.
+template <Record T>
+class RecordTextWriter {
+ public:
+  void Write(const T& record, std::string& out) {
+    out.clear();
+    record_json::TextWriter writer(out);
+    const auto& prefixes = record_json::FieldPrefixes<T>();
+    writer.Put('{');
+    size_t i = 0;
+    T::VisitFields(record, [&](const char*, const auto& field) {
+      std::string_view prefix = prefixes[i];
+      writer.Put(i == 0 ? prefix.substr(1) : prefix);  // the first field has no comma
+      using Field = std::decay_t<decltype(field)>;
+      if constexpr (IsVector<Field>::value) {
+        writer.Put(std::string_view(ListText(i, field)));
+      } else {
+        record_json::Append(writer, field);
+      }
+      ++i;
+    });
+    writer.Put('}');
+  }
+
+ private:
+  struct Kept {
+    virtual ~Kept() = default;
+  };
+  template <class List>
+  struct KeptList : Kept {
+    List list;
+    std::string text;
+  };
+
+  template <class List>
+  const std::string& ListText(size_t field, const List& list) {
+    if (kept_.size() <= field) kept_.resize(field + 1);
+    auto* k = static_cast<KeptList<List>*>(kept_[field].get());
+    if (!k || !record_json::SameFields(k->list, list)) {
+      if (!k) {
+        kept_[field] = std::make_unique<KeptList<List>>();
+        k = static_cast<KeptList<List>*>(kept_[field].get());
+      }
+      k->text.clear();
+      {
+        record_json::TextWriter w(k->text);
+        record_json::Append(w, list);
+      }
+      k->list = list;
+    }
+    return k->text;
+  }
+
+  std::vector<std::unique_ptr<Kept>> kept_;  // by field index; null until a list field is written
+};
 
 template <Record T>
 std::string ToJson(const T& record) {

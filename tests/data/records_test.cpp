@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "data/record_json.h"
 #include "data/save_records.h"
 
@@ -30,6 +33,34 @@ TEST(SaveRecords, WrittenCompactInFieldOrder) {
   EXPECT_EQ(ToJson(cloud).rfind("{\"Downloadble\":1,\"UploadTime\":\"5250082658427387904\",\"uploadUserData\":{", 0), 0u);
   EXPECT_EQ(ToJson(Serialization<PostData>({PostData(1, 7, 2, 3)})),
             "{\"target\":[{\"Type\":1,\"TypeDetail\":7,\"ItemEnchant\":2,\"Value\":3}]}");
+}
+
+// The writer that keeps its list texts between writes must write what a fresh
+// ToJson writes after every kind of change, nested lists included.
+TEST(SaveRecords, TheKeptListTextsFollowEveryChange) {
+  UserData user(10, 2, 3, 40, "");
+  for (int i = 0; i < 5; ++i) user.inventoryData.push_back({i + 1, 1, 0, -1, 0, -1, 0});
+  FriendData companion(4, 0, -1);
+  companion.friendInventoryData.push_back({9, 1, 0, 4, 2, 3, 1});
+  user.friendData.push_back(companion);
+  const std::pair<const char*, std::function<void(UserData&)>> changes[] = {
+      {"nothing", [](UserData&) {}},
+      {"a plain field", [](UserData& u) { u.Gold += 5; }},
+      {"one field of one entry", [](UserData& u) { u.inventoryData[2].Enchant = 7; }},
+      {"an entry added", [](UserData& u) { u.inventoryData.push_back({42, 3, 0, -1, 0, -1, 0}); }},
+      {"an entry removed", [](UserData& u) { u.inventoryData.erase(u.inventoryData.begin()); }},
+      {"two entries swapped", [](UserData& u) { std::swap(u.inventoryData[0], u.inventoryData[1]); }},
+      {"a nested list's entry", [](UserData& u) { u.friendData[0].friendInventoryData[0].Rune = 8; }},
+      {"the list emptied", [](UserData& u) { u.inventoryData.clear(); }},
+      {"the list refilled", [](UserData& u) { u.inventoryData.push_back({1, 1, 0, -1, 0, -1, 0}); }},
+  };
+  RecordTextWriter<UserData> writer;
+  std::string text;
+  for (const auto& [what, change] : changes) {
+    change(user);
+    writer.Write(user, text);
+    EXPECT_EQ(text, ToJson(user)) << what;
+  }
 }
 
 TEST(SaveRecords, ReadByNameIgnoringUnknownAndKeepingDefaults) {
