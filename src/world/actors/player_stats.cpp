@@ -10,35 +10,21 @@
 #include "engine/world.h"
 #include "items/item_manager.h"
 #include "ui/hud/ui_manager.h"
+#include "world/actors/gear_stats.h"
 #include "world/actors/player.h"
 #include "world/buff/buff_manager.h"
 #include "world/main_scene.h"
 #include "world/vfx/vfx_manager.h"
 
+using gear_stats::ByAttackType;
+using gear_stats::kLowestAttackSpeedFactor;
+using gear_stats::Per;
+
 namespace {
-
-// Attribute-derived stats: integer division truncating towards zero; a factor
-// of 0 adds nothing.
-int Per(int value, int factor) {
-  if (factor == 0) return 0;
-  return static_cast<int>(static_cast<long long>(value) / factor);
-}
-
-// The one of three values that an attack type feeds.
-int& ByAttackType(AttackType type, int& sword, int& bow, int& magic) {
-  switch (type) {
-    case AttackType::Bow: return bow;
-    case AttackType::Magic: return magic;
-    case AttackType::Sword: break;
-  }
-  return sword;
-}
 
 AttackType AttackTypeOf(const std::string& text) { return ParseEnum<AttackType>(text).value_or(AttackType::Sword); }
 
-// The lowest the attack-speed factor and the regeneration periods go: at 0 or
-// below the attack timing breaks and regeneration runs every frame.
-constexpr float kLowestAttackSpeedFactor = 0.1f;
+// The lowest the regeneration periods go: at 0 or below regeneration runs every frame.
 constexpr float kShortestRegenTime = 0.1f;
 
 }  // namespace
@@ -97,10 +83,7 @@ void Player::ResetMyStat() {
   }
 
   // Gear, in bag order.
-  auto extraDamageOfType = [this]() -> int& {
-    return ByAttackType(attackType, meleeExtraDamage, rangeExtraDamage, magicExtraDamage);
-  };
-  float moveBonus = 0, attackSpeedSum = 0;
+  gear_stats::SpeedSums speeds;
   ItemManager* items = ItemManager::Instance();
   for (const ItemData& record : db->userData.inventoryData) {
     if (record.EquipSlot < 0) continue;
@@ -109,31 +92,8 @@ void Player::ResetMyStat() {
       engine::Log::Warning("Worn item {} has no Items row: left out of the stats", record.Id);
       continue;
     }
-    defence += item->Defence;
-    strength += item->STR;
-    dexterity += item->DEX;
-    intelligence += item->INT;
-    constitution += item->CON;
-    wisdom += item->WIS;
-    accuracy += item->HitBonus;
-    extraDamageOfType() += item->ExtraDamage;
-    magicBonus += item->MagicBonus;
-    hpRegen += item->HpRegen;
-    mpRegen += item->MpRegen;
-    healthBonus += item->MaxHp;
-    manaBonus += item->MaxMp;
-    damageReduction += item->DamageReduction;
-    carableWeight += item->CarableWeight;
-    if (items->IsWeapon(record.Id)) {
-      ByAttackType(attackType, meleeAttack, rangeAttack, magicAttack) = item->Attack;
-      accuracy += record.Enchant / 2;
-      undeadExtraDamage = item->UndeadDamage;
-      demonExtraDamage = item->DemonDamage;
-      unbreakable = item->Unbreakable;
-    }
-    if (items->IsArmor(record.Id)) defence += record.Enchant;
-    moveBonus += static_cast<float>(item->MoveSpeed);
-    attackSpeedSum += static_cast<float>(item->AttackSpeed);
+    gear_stats::AddWornItem(*this, *item, record, items->IsWeapon(record.Id), items->IsArmor(record.Id), speeds);
+    ByAttackType(attackType, meleeExtraDamage, rangeExtraDamage, magicExtraDamage) += item->ExtraDamage;
 
     if (record.Rune < 0) continue;
     const RuneWordEntity* rune = FindById(db->RuneWords.Entities, record.Rune);
@@ -143,58 +103,25 @@ void Player::ResetMyStat() {
     }
     const int value = rune->RuneWordEffectValue + rune->RuneWordEffectUpgradeValue * record.RuneUpgrade;
     const std::string& kind = rune->RuneWordEffectType;
-    if (kind == "Str")
-      strength += value;
-    else if (kind == "Dex")
-      dexterity += value;
-    else if (kind == "Int")
-      intelligence += value;
-    else if (kind == "Con")
-      constitution += value;
-    else if (kind == "Wis")
-      wisdom += value;
-    else if (kind == "Hit")
-      accuracy += value;
-    else if (kind == "MaxHp")
+    if (gear_stats::AddRuneWord(*this, kind, value, speeds)) continue;
+    if (kind == "MaxHp")
       startHealth += value;
     else if (kind == "MaxMp")
       startMana += value;
-    else if (kind == "HPRegen")
-      hpRegen += value;
-    else if (kind == "MPRegen")
-      mpRegen += value;
     else if (kind == "MeleeDamage")
       meleeExtraDamage += value;
     else if (kind == "RangeDamage")
       rangeExtraDamage += value;
-    else if (kind == "MagicDamage")
-      magicExtraDamage += value;
-    else if (kind == "ExtraDamage")
-      extraDamageOfType() += value;
-    else if (kind == "MagicBonus")
-      magicBonus += value;
     else if (kind == "CriticalRate")
       criticalRate += value;
     else if (kind == "CriticalDamage")
       criticalDamage += value;
-    else if (kind == "CarableWeight")
-      carableWeight += value;
-    else if (kind == "MoveSpeed")
-      moveBonus += static_cast<float>(value);
-    else if (kind == "AttackSpeed")
-      attackSpeedSum += static_cast<float>(value);
-    else if (kind == "UndeadDamage")
-      undeadExtraDamage = true;
-    else if (kind == "DemonDamage")
-      demonExtraDamage = true;
-    else if (kind == "Unbreakable")
-      unbreakable = true;
     // "HPAbsorb" and "MPAbsorb" act on hits (the weapon's procs), not on the stats.
   }
 
   // Buffs and bonuses; the buff fields were written by the buff holder.
-  attackSpeedBonus = attackSpeedSum + buffAttackSpeed;
-  moveSpeedBonus = moveBonus + buffMoveSpeed;
+  attackSpeedBonus = speeds.attackSpeedSum + buffAttackSpeed;
+  moveSpeedBonus = speeds.moveBonus + buffMoveSpeed;
   moveSpeed = moveSpeed + moveSpeedBonus * moveSpeed / 100;
   const float f = std::max(kLowestAttackSpeedFactor, attackSpeedBonus / 100 + 1);
   attackSpeed = timeBetAttack / f;

@@ -6,29 +6,14 @@
 #include "data/database_manager.h"
 #include "engine/log.h"
 #include "items/item_manager.h"
+#include "world/actors/gear_stats.h"
 #include "world/companion/allince.h"
 
+using gear_stats::ByAttackType;
+using gear_stats::kLowestAttackSpeedFactor;
+using gear_stats::Per;
+
 namespace {
-
-// Attribute-derived stats: integer division truncating towards zero; a factor
-// of 0 adds nothing.
-int Per(int value, int factor) {
-  if (factor == 0) return 0;
-  return static_cast<int>(static_cast<long long>(value) / factor);
-}
-
-// The one of three values that an attack type feeds.
-int& ByAttackType(AttackType type, int& sword, int& bow, int& magic) {
-  switch (type) {
-    case AttackType::Bow: return bow;
-    case AttackType::Magic: return magic;
-    case AttackType::Sword: break;
-  }
-  return sword;
-}
-
-// The lowest the attack-speed factor goes: at 0 or below the attack timing breaks.
-constexpr float kLowestAttackSpeedFactor = 0.1f;
 
 const FriendData* RecordOf(const DatabaseManager& db, int friendId) {
   for (const FriendData& record : db.userData.friendData)
@@ -91,7 +76,7 @@ void Allince::ResetMyStat() {
   InitStat();
 
   // The gear it wears, in list order.
-  float moveBonus = 0, attackSpeedSum = 0;
+  gear_stats::SpeedSums speeds;
   const FriendData* record = RecordOf(*db, friendId);
   if (!record) engine::Log::Warning("Companion {} has no FriendData record: it wears nothing", friendId);
   ItemManager* items = ItemManager::Instance();
@@ -103,34 +88,11 @@ void Allince::ResetMyStat() {
       engine::Log::Warning("Companion gear {} has no Items row: left out of its stats", worn.Id);
       continue;
     }
-    defence += item->Defence;
-    strength += item->STR;
-    dexterity += item->DEX;
-    intelligence += item->INT;
-    constitution += item->CON;
-    wisdom += item->WIS;
-    accuracy += item->HitBonus;
+    gear_stats::AddWornItem(*this, *item, worn, items->IsWeapon(worn.Id), items->IsArmor(worn.Id), speeds);
     magicExtraDamage += item->MagicDamage;
-    magicBonus += item->MagicBonus;
-    hpRegen += item->HpRegen;
-    mpRegen += item->MpRegen;
-    healthBonus += item->MaxHp;
-    manaBonus += item->MaxMp;
     // Gear extra damage feeds both kinds of blow, whatever the companion fights with.
     meleeExtraDamage += item->ExtraDamage;
     rangeExtraDamage += item->ExtraDamage;
-    damageReduction += item->DamageReduction;
-    carableWeight += item->CarableWeight;
-    if (items->IsWeapon(worn.Id)) {
-      ByAttackType(attackType, meleeAttack, rangeAttack, magicAttack) = item->Attack;
-      accuracy += worn.Enchant / 2;
-      undeadExtraDamage = item->UndeadDamage;
-      demonExtraDamage = item->DemonDamage;
-      unbreakable = item->Unbreakable;
-    }
-    if (items->IsArmor(worn.Id)) defence += worn.Enchant;
-    moveBonus += static_cast<float>(item->MoveSpeed);
-    attackSpeedSum += static_cast<float>(item->AttackSpeed);
 
     if (worn.Rune < 0) continue;
     const RuneWordEntity* rune = FindById(db->RuneWords.Entities, worn.Rune);
@@ -140,47 +102,14 @@ void Allince::ResetMyStat() {
     }
     const int value = rune->RuneWordEffectValue + rune->RuneWordEffectUpgradeValue * worn.RuneUpgrade;
     const std::string& kind = rune->RuneWordEffectType;
-    if (kind == "Str")
-      strength += value;
-    else if (kind == "Dex")
-      dexterity += value;
-    else if (kind == "Int")
-      intelligence += value;
-    else if (kind == "Con")
-      constitution += value;
-    else if (kind == "Wis")
-      wisdom += value;
-    else if (kind == "Hit")
-      accuracy += value;
-    else if (kind == "HPRegen")
-      hpRegen += value;
-    else if (kind == "MPRegen")
-      mpRegen += value;
-    else if (kind == "MagicDamage")
-      magicExtraDamage += value;
-    else if (kind == "ExtraDamage")
-      ByAttackType(attackType, meleeExtraDamage, rangeExtraDamage, magicExtraDamage) += value;
-    else if (kind == "MagicBonus")
-      magicBonus += value;
-    else if (kind == "CarableWeight")
-      carableWeight += value;
-    else if (kind == "MoveSpeed")
-      moveBonus += static_cast<float>(value);
-    else if (kind == "AttackSpeed")
-      attackSpeedSum += static_cast<float>(value);
-    else if (kind == "UndeadDamage")
-      undeadExtraDamage = true;
-    else if (kind == "DemonDamage")
-      demonExtraDamage = true;
-    else if (kind == "Unbreakable")
-      unbreakable = true;
+    (void)gear_stats::AddRuneWord(*this, kind, value, speeds);
     // "MaxHp", "MaxMp", "CriticalRate", "CriticalDamage", "MeleeDamage" and
     // "RangeDamage" are the hero's only.
   }
 
   // The move bonus is kept but does not change the speed.
-  attackSpeedBonus = attackSpeedSum;
-  moveSpeedBonus = moveBonus;
+  attackSpeedBonus = speeds.attackSpeedSum;
+  moveSpeedBonus = speeds.moveBonus;
   const float f = std::max(kLowestAttackSpeedFactor, attackSpeedBonus / 100 + 1);
   attackSpeed = timeBetAttack / f;
   attackAnimationDelay = attackDelay / f;
