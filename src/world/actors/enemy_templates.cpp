@@ -1,12 +1,9 @@
 #include "world/actors/enemy_templates.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <string_view>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/character_rig.h"
-#include "engine/assets.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite.h"
@@ -14,6 +11,7 @@
 #include "engine/world.h"
 #include "ui/widgets/placement.h"
 #include "world/actors/enemy.h"
+#include "world/actors/player_templates.h"
 
 using namespace engine;
 
@@ -89,20 +87,6 @@ TemplateBuilder Look(std::string layout, std::string name) {
   };
 }
 
-// The body sheets in one layout's folder, sorted.
-std::vector<std::string> SheetNames(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  constexpr std::string_view kExt = ".sheet.json";
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Assets::Root()) / folder, ec)) {
-    const std::string file = entry.path().filename().string();
-    if (entry.is_regular_file(ec) && file.size() > kExt.size() && file.ends_with(kExt))
-      names.push_back(file.substr(0, file.size() - kExt.size()));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace
 
 const std::vector<std::string>& MonsterRigLayouts() {
@@ -113,6 +97,6 @@ const std::vector<std::string>& MonsterRigLayouts() {
 void RegisterEnemyTemplates(World& world) {
   world.RegisterTemplate(Enemy::kBaseTemplate, BuildBase);
   for (const std::string& layout : MonsterRigLayouts())
-    for (const std::string& name : SheetNames(kBodySheets + layout))
+    for (const std::string& name : BodySheetNames(kBodySheets + layout))
       world.RegisterTemplate(Enemy::kLookFolder + layout + "/" + name, Look(layout, name));
 }

@@ -19,5 +19,6 @@ class World;
 //    the art holds there.
 void RegisterPlayerTemplates(engine::World& world);
 
-// The names of the body sheets in a folder of the content ("Sprites/Body/ShapeChange/"), sorted.
+// The names of the body sheets in a folder of the content (the hero's shapes,
+// a monster layout, the companions), sorted.
 std::vector<std::string> BodySheetNames(const std::string& folder);

@@ -1,20 +1,18 @@
 #include "world/companion/companion_templates.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/character_rig.h"
-#include "engine/assets.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "engine/world.h"
 #include "ui/widgets/head_bar.h"
+#include "world/actors/player_templates.h"
 #include "world/companion/allince.h"
 #include "world/companion/projectile.h"
 #include "world/vfx/frame_player.h"
@@ -32,19 +30,6 @@ constexpr float kBarsClearance = 0.3f;
 // Shots draw over the ground and the actors, like the other effects.
 constexpr int kShotLayer = 2;
 constexpr float kShotFps = 10;
-
-std::vector<std::string> SheetNames(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  constexpr std::string_view kExt = ".sheet.json";
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Assets::Root()) / folder, ec)) {
-    const std::string file = entry.path().filename().string();
-    if (entry.is_regular_file(ec) && file.size() > kExt.size() && file.ends_with(kExt))
-      names.push_back(file.substr(0, file.size() - kExt.size()));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 GameObject* BuildCompanion(const std::string& name, const std::string& sheet, Transform* parent) {
   World& w = World::Current();
@@ -92,7 +77,7 @@ GameObject* BuildShot(ProjectileType type, Transform* parent) {
 }  // namespace
 
 void RegisterCompanionTemplates(World& world) {
-  for (const std::string& name : SheetNames(kBodySheets)) {
+  for (const std::string& name : BodySheetNames(kBodySheets)) {
     const std::string sheet = kBodySheets + name;
     world.RegisterTemplate(Allince::kTemplateFolder + name,
                            [name, sheet](Transform* parent) { return BuildCompanion(name, sheet, parent); });
