@@ -36,4 +36,18 @@ Slider* CreateHeadBar(Transform* holder, const std::string& name, float y, Color
   return slider;
 }
 
+void ShowHeadBars(Slider* health, Slider* mana, bool active, int healthValue, int healthMax, int manaValue,
+                  int manaMax) {
+  if (!health) return;
+  if (Transform* holder = health->transform()->parent()) holder->gameObject()->SetActive(active);
+  if (!active) return;
+  // The maximum first: a slider clamps its value to the maximum it has.
+  health->SetMaxValue(static_cast<float>(healthMax));
+  health->SetValueWithoutNotify(static_cast<float>(healthValue));
+  if (mana) {
+    mana->SetMaxValue(static_cast<float>(manaMax));
+    mana->SetValueWithoutNotify(static_cast<float>(manaValue));
+  }
+}
+
 }  // namespace widgets

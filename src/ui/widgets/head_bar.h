@@ -22,4 +22,9 @@ engine::Canvas* CreateHeadBarHolder(engine::Transform* actor, float height);
 // interactable and takes no pointer.
 engine::Slider* CreateHeadBar(engine::Transform* holder, const std::string& name, float y, engine::Color fill);
 
+// Shows or hides the holder of `health`'s bar; shown, both bars take their
+// maximum and value (`mana` may be null).
+void ShowHeadBars(engine::Slider* health, engine::Slider* mana, bool active, int healthValue, int healthMax,
+                  int manaValue, int manaMax);
+
 }  // namespace widgets

@@ -18,6 +18,7 @@
 #include "ui/hud/ui_manager.h"
 #include "ui/popup_manager.h"
 #include "ui/quick_slot_ui.h"
+#include "ui/widgets/head_bar.h"
 #include "world/actors/enemy.h"
 #include "world/buff/base_buff.h"
 #include "world/buff/player_buff.h"
@@ -66,17 +67,7 @@ void Player::Setup() {
 }
 
 void Player::SetActiveHealthBar(bool active) {
-  engine::Slider* hp = healthBar.get();
-  if (!hp) return;
-  if (engine::Transform* holder = hp->transform()->parent()) holder->gameObject()->SetActive(active);
-  if (!active) return;
-  // The maximum first: a slider clamps its value to the maximum it has.
-  hp->SetMaxValue(static_cast<float>(startHealth));
-  hp->SetValueWithoutNotify(static_cast<float>(health()));
-  if (engine::Slider* mp = manaBar.get()) {
-    mp->SetMaxValue(static_cast<float>(startMana));
-    mp->SetValueWithoutNotify(static_cast<float>(mana()));
-  }
+  widgets::ShowHeadBars(healthBar.get(), manaBar.get(), active, health(), startHealth, mana(), startMana);
 }
 
 // ---- control ----

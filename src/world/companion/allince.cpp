@@ -14,6 +14,7 @@
 #include "engine/world.h"
 #include "items/item_manager.h"
 #include "ui/audio_manager.h"
+#include "ui/widgets/head_bar.h"
 #include "world/actors/enemy.h"
 #include "world/actors/player.h"
 #include "world/buff/base_buff.h"
@@ -97,17 +98,7 @@ void Allince::Setup(int newFriendId) {
 }
 
 void Allince::SetActiveHealthBar(bool active) {
-  engine::Slider* hp = healthBar.get();
-  if (!hp) return;
-  if (engine::Transform* holder = hp->transform()->parent()) holder->gameObject()->SetActive(active);
-  if (!active) return;
-  // The maximum first: a slider clamps its value to the maximum it has.
-  hp->SetMaxValue(static_cast<float>(startHealth));
-  hp->SetValueWithoutNotify(static_cast<float>(health()));
-  if (engine::Slider* mp = manaBar.get()) {
-    mp->SetMaxValue(static_cast<float>(startMana));
-    mp->SetValueWithoutNotify(static_cast<float>(mana()));
-  }
+  widgets::ShowHeadBars(healthBar.get(), manaBar.get(), active, health(), startHealth, mana(), startMana);
 }
 
 std::optional<ItemData> Allince::GetWeapon() const {
