@@ -20,6 +20,7 @@
 #include "ui/quick_slot_ui.h"
 #include "ui/widgets/head_bar.h"
 #include "world/actors/enemy.h"
+#include "world/actors/stat_rules.h"
 #include "world/buff/base_buff.h"
 #include "world/buff/player_buff.h"
 #include "world/game_manager.h"
@@ -207,11 +208,7 @@ void Player::EvaluateTarget() {
 // ---- the blow ----
 
 float Player::CalculateHitChance(int playerLevel, int enemyLevel, int hitBonus) const {
-  const float x =
-      baseHitChance / 100.0f -
-      levelDifferenceImpact / 100.0f * static_cast<float>(static_cast<long long>(enemyLevel) - playerLevel - hitBonus);
-  if (x < minHitChance / 100.0f) return minHitChance;
-  return std::min(x, baseHitChance / 100.0f) * 100.0f;
+  return stat_rules::HitChance(baseHitChance, minHitChance, levelDifferenceImpact, playerLevel, enemyLevel, hitBonus);
 }
 
 bool Player::TryHit(float hitChance) const { return engine::Random::Range(0.0f, 100.0f) < hitChance; }

@@ -10,15 +10,15 @@
 #include "engine/world.h"
 #include "items/item_manager.h"
 #include "ui/hud/ui_manager.h"
-#include "world/actors/gear_stats.h"
+#include "world/actors/stat_rules.h"
 #include "world/actors/player.h"
 #include "world/buff/buff_manager.h"
 #include "world/main_scene.h"
 #include "world/vfx/vfx_manager.h"
 
-using gear_stats::ByAttackType;
-using gear_stats::kLowestAttackSpeedFactor;
-using gear_stats::Per;
+using stat_rules::ByAttackType;
+using stat_rules::kLowestAttackSpeedFactor;
+using stat_rules::Per;
 
 namespace {
 
@@ -46,21 +46,7 @@ void Player::InitStat() {
     startMana = c.StartMp;
     attackRange = static_cast<float>(c.AttackRange);
   }
-  meleeAttack = rangeAttack = magicAttack = 0;
-  defence = accuracy = 0;
-  fireAttack = iceAttack = lightningAttack = 0;
-  hpRegen = mpRegen = 0;
-  magicBonus = carableWeight = 0;
-  meleeExtraDamage = rangeExtraDamage = magicExtraDamage = 0;
-  healthBonus = manaBonus = 0;
-  damageReduction = 0;
-  attackSpeedBonus = moveSpeedBonus = 0;
-  undeadExtraDamage = demonExtraDamage = unbreakable = false;
-  originalHpRegenTime = hpRegenTime = static_cast<float>(db->GetConstant(ConstantName::HpRegenTime));
-  originalMpRegenTime = mpRegenTime = static_cast<float>(db->GetConstant(ConstantName::MpRegenTime));
-  moveSpeed = static_cast<float>(db->GetConstant(ConstantName::DefaultMoveSpeed));
-  criticalRate = db->GetConstant(ConstantName::DefaultCriticalRate);
-  criticalDamage = db->GetConstant(ConstantName::DefaultCriticalDamage);
+  stat_rules::ResetDerived(*this, *db);
 }
 
 void Player::ResetMyStat() {
@@ -83,7 +69,7 @@ void Player::ResetMyStat() {
   }
 
   // Gear, in bag order.
-  gear_stats::SpeedSums speeds;
+  stat_rules::SpeedSums speeds;
   ItemManager* items = ItemManager::Instance();
   for (const ItemData& record : db->userData.inventoryData) {
     if (record.EquipSlot < 0) continue;
@@ -92,7 +78,7 @@ void Player::ResetMyStat() {
       engine::Log::Warning("Worn item {} has no Items row: left out of the stats", record.Id);
       continue;
     }
-    gear_stats::AddWornItem(*this, *item, record, items->IsWeapon(record.Id), items->IsArmor(record.Id), speeds);
+    stat_rules::AddWornItem(*this, *item, record, items->IsWeapon(record.Id), items->IsArmor(record.Id), speeds);
     ByAttackType(attackType, meleeExtraDamage, rangeExtraDamage, magicExtraDamage) += item->ExtraDamage;
 
     if (record.Rune < 0) continue;
@@ -103,7 +89,7 @@ void Player::ResetMyStat() {
     }
     const int value = rune->RuneWordEffectValue + rune->RuneWordEffectUpgradeValue * record.RuneUpgrade;
     const std::string& kind = rune->RuneWordEffectType;
-    if (gear_stats::AddRuneWord(*this, kind, value, speeds)) continue;
+    if (stat_rules::AddRuneWord(*this, kind, value, speeds)) continue;
     if (kind == "MaxHp")
       startHealth += value;
     else if (kind == "MaxMp")

@@ -17,6 +17,7 @@
 #include "ui/widgets/head_bar.h"
 #include "world/actors/enemy.h"
 #include "world/actors/player.h"
+#include "world/actors/stat_rules.h"
 #include "world/buff/base_buff.h"
 #include "world/buff/player_buff.h"
 #include "world/game_manager.h"
@@ -245,11 +246,7 @@ void Allince::AttackStep() {
 // ---- the blow and the shots ----
 
 float Allince::CalculateHitChance(int playerLevel, int enemyLevel, int hitBonus) const {
-  const float x =
-      baseHitChance / 100.0f -
-      levelDifferenceImpact / 100.0f * static_cast<float>(static_cast<long long>(enemyLevel) - playerLevel - hitBonus);
-  if (x < minHitChance / 100.0f) return minHitChance;
-  return std::min(x, baseHitChance / 100.0f) * 100.0f;
+  return stat_rules::HitChance(baseHitChance, minHitChance, levelDifferenceImpact, playerLevel, enemyLevel, hitBonus);
 }
 
 bool Allince::TryHit(float hitChance) const { return engine::Random::Range(0.0f, 100.0f) < hitChance; }

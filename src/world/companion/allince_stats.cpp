@@ -6,12 +6,12 @@
 #include "data/database_manager.h"
 #include "engine/log.h"
 #include "items/item_manager.h"
-#include "world/actors/gear_stats.h"
+#include "world/actors/stat_rules.h"
 #include "world/companion/allince.h"
 
-using gear_stats::ByAttackType;
-using gear_stats::kLowestAttackSpeedFactor;
-using gear_stats::Per;
+using stat_rules::ByAttackType;
+using stat_rules::kLowestAttackSpeedFactor;
+using stat_rules::Per;
 
 namespace {
 
@@ -53,21 +53,7 @@ void Allince::InitStat() {
                          friendId);
   }
 
-  meleeAttack = rangeAttack = magicAttack = 0;
-  defence = accuracy = 0;
-  fireAttack = iceAttack = lightningAttack = 0;
-  hpRegen = mpRegen = 0;
-  magicBonus = carableWeight = 0;
-  meleeExtraDamage = rangeExtraDamage = magicExtraDamage = 0;
-  healthBonus = manaBonus = 0;
-  damageReduction = 0;
-  attackSpeedBonus = moveSpeedBonus = 0;
-  undeadExtraDamage = demonExtraDamage = unbreakable = false;
-  originalHpRegenTime = hpRegenTime = static_cast<float>(db->GetConstant(ConstantName::HpRegenTime));
-  originalMpRegenTime = mpRegenTime = static_cast<float>(db->GetConstant(ConstantName::MpRegenTime));
-  moveSpeed = static_cast<float>(db->GetConstant(ConstantName::DefaultMoveSpeed));
-  criticalRate = db->GetConstant(ConstantName::DefaultCriticalRate);
-  criticalDamage = db->GetConstant(ConstantName::DefaultCriticalDamage);
+  stat_rules::ResetDerived(*this, *db);
 }
 
 void Allince::ResetMyStat() {
@@ -76,7 +62,7 @@ void Allince::ResetMyStat() {
   InitStat();
 
   // The gear it wears, in list order.
-  gear_stats::SpeedSums speeds;
+  stat_rules::SpeedSums speeds;
   const FriendData* record = RecordOf(*db, friendId);
   if (!record) engine::Log::Warning("Companion {} has no FriendData record: it wears nothing", friendId);
   ItemManager* items = ItemManager::Instance();
@@ -88,7 +74,7 @@ void Allince::ResetMyStat() {
       engine::Log::Warning("Companion gear {} has no Items row: left out of its stats", worn.Id);
       continue;
     }
-    gear_stats::AddWornItem(*this, *item, worn, items->IsWeapon(worn.Id), items->IsArmor(worn.Id), speeds);
+    stat_rules::AddWornItem(*this, *item, worn, items->IsWeapon(worn.Id), items->IsArmor(worn.Id), speeds);
     magicExtraDamage += item->MagicDamage;
     // Gear extra damage feeds both kinds of blow, whatever the companion fights with.
     meleeExtraDamage += item->ExtraDamage;
@@ -102,7 +88,7 @@ void Allince::ResetMyStat() {
     }
     const int value = rune->RuneWordEffectValue + rune->RuneWordEffectUpgradeValue * worn.RuneUpgrade;
     const std::string& kind = rune->RuneWordEffectType;
-    (void)gear_stats::AddRuneWord(*this, kind, value, speeds);
+    (void)stat_rules::AddRuneWord(*this, kind, value, speeds);
     // "MaxHp", "MaxMp", "CriticalRate", "CriticalDamage", "MeleeDamage" and
     // "RangeDamage" are the hero's only.
   }

@@ -1,10 +1,13 @@
-#include "world/actors/gear_stats.h"
+#include "world/actors/stat_rules.h"
 
+#include <algorithm>
+
+#include "data/database_manager.h"
 #include "data/save_records.h"
 #include "data/tables.h"
 #include "world/actors/living_entity.h"
 
-namespace gear_stats {
+namespace stat_rules {
 
 int Per(int value, int factor) {
   if (factor == 0) return 0;
@@ -18,6 +21,31 @@ int& ByAttackType(AttackType type, int& sword, int& bow, int& magic) {
     case AttackType::Sword: break;
   }
   return sword;
+}
+
+void ResetDerived(LivingEntity& who, const DatabaseManager& db) {
+  who.meleeAttack = who.rangeAttack = who.magicAttack = 0;
+  who.defence = who.accuracy = 0;
+  who.fireAttack = who.iceAttack = who.lightningAttack = 0;
+  who.hpRegen = who.mpRegen = 0;
+  who.magicBonus = who.carableWeight = 0;
+  who.meleeExtraDamage = who.rangeExtraDamage = who.magicExtraDamage = 0;
+  who.healthBonus = who.manaBonus = 0;
+  who.damageReduction = 0;
+  who.attackSpeedBonus = who.moveSpeedBonus = 0;
+  who.undeadExtraDamage = who.demonExtraDamage = who.unbreakable = false;
+  who.originalHpRegenTime = who.hpRegenTime = static_cast<float>(db.GetConstant(ConstantName::HpRegenTime));
+  who.originalMpRegenTime = who.mpRegenTime = static_cast<float>(db.GetConstant(ConstantName::MpRegenTime));
+  who.moveSpeed = static_cast<float>(db.GetConstant(ConstantName::DefaultMoveSpeed));
+  who.criticalRate = db.GetConstant(ConstantName::DefaultCriticalRate);
+  who.criticalDamage = db.GetConstant(ConstantName::DefaultCriticalDamage);
+}
+
+float HitChance(float baseChance, float minChance, float impact, int attackerLevel, int enemyLevel, int hitBonus) {
+  const float x = baseChance / 100.0f - impact / 100.0f * static_cast<float>(static_cast<long long>(enemyLevel) -
+                                                                            attackerLevel - hitBonus);
+  if (x < minChance / 100.0f) return minChance;
+  return std::min(x, baseChance / 100.0f) * 100.0f;
 }
 
 void AddWornItem(LivingEntity& who, const ItemEntity& item, const ItemData& worn, bool weapon, bool armour,
@@ -88,4 +116,4 @@ bool AddRuneWord(LivingEntity& who, const std::string& kind, int value, SpeedSum
   return true;
 }
 
-}  // namespace gear_stats
+}  // namespace stat_rules
