@@ -145,13 +145,7 @@ engine::Routine Enemy::UpdateTarget() {
   while (!dead()) {
     const engine::Vec3 here = transform()->position();
     if (hasTarget()) {
-      const engine::Vec3 there = targetEntity->transform()->position();
-      if (engine::Vec3::Distance(here, there) < attackRange) {
-        currentState = EntityState::Attack;
-      } else {
-        currentState = EntityState::Tracking;
-        goalPos = {there.x, there.y, 0};
-      }
+      AttackOrTrackTarget();
     } else if (engine::GameObject* nearest = FindNearestObjectByTag("Player")) {
       auto* candidate = nearest->GetComponent<LivingEntity>();
       if (candidate && !candidate->dead()) {

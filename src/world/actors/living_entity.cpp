@@ -58,6 +58,16 @@ void LivingEntity::RestoreMana(int newMana) {
   mana_ = static_cast<int>(std::min<long long>(static_cast<long long>(mana_) + newMana, startMana));
 }
 
+void LivingEntity::AttackOrTrackTarget() {
+  const engine::Vec3 there = targetEntity->transform()->position();
+  if (engine::Vec3::Distance(transform()->position(), there) < attackRange) {
+    currentState = EntityState::Attack;
+  } else {
+    currentState = EntityState::Tracking;
+    goalPos = {there.x, there.y, 0};
+  }
+}
+
 engine::GameObject* LivingEntity::FindNearestObjectByTag(const std::string& tag) const {
   const engine::Vec3 from = transform()->position();
   engine::GameObject* best = nullptr;

@@ -98,6 +98,9 @@ class LivingEntity : public engine::Component, public IDamageable {
   // The nearest active object with the tag (x, y and z distance from this
   // actor); among equal distances the one listed first; null when none.
   engine::GameObject* FindNearestObjectByTag(const std::string& tag) const;
+  // With a live target: Attack when it is nearer than attackRange, otherwise
+  // Tracking towards it (the target re-evaluation of every actor).
+  void AttackOrTrackTarget();
 
  private:
   int health_ = 0;

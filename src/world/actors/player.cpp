@@ -180,13 +180,7 @@ engine::Routine Player::UpdateTarget() {
 void Player::EvaluateTarget() {
   const engine::Vec3 here = transform()->position();
   if (hasTarget()) {
-    const engine::Vec3 there = targetEntity->transform()->position();
-    if (engine::Vec3::Distance(here, there) < attackRange) {
-      currentState = EntityState::Attack;
-    } else {
-      currentState = EntityState::Tracking;
-      goalPos = {there.x, there.y, 0};
-    }
+    AttackOrTrackTarget();
     return;
   }
   engine::GameObject* nearest = FindNearestObjectByTag("Enemy");

@@ -147,13 +147,7 @@ void Allince::EvaluateTarget() {
   }
 
   if (hasTarget()) {
-    const engine::Vec3 there = targetEntity->transform()->position();
-    if (engine::Vec3::Distance(here, there) < attackRange) {
-      currentState = EntityState::Attack;
-    } else {
-      currentState = EntityState::Tracking;
-      goalPos = {there.x, there.y, 0};
-    }
+    AttackOrTrackTarget();
     return;
   }
 
