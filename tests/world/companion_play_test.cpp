@@ -11,17 +11,14 @@
 #include <vector>
 
 #include "app/dev_companion.h"
-#include "app/game.h"
-#include "world/scenes.h"
-#include "world/spawner/spawner.h"
 #include "data/database_manager.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/ui/ui.h"
 #include "engine/ui_pointer.h"
 #include "items/item_manager.h"
 #include "progression/dialog_ui.h"
+#include "support/game_play.h"
 #include "support/harness.h"
-#include "support/local_services.h"
 #include "world/actors/enemy.h"
 #include "world/actors/player.h"
 #include "world/buff/base_buff.h"
@@ -29,6 +26,8 @@
 #include "world/companion/allince.h"
 #include "world/companion/projectile.h"
 #include "world/main_scene.h"
+#include "world/scenes.h"
+#include "world/spawner/spawner.h"
 #include "world/start_scene.h"
 
 using engine::GameObject;
@@ -37,17 +36,11 @@ using engine::Vec3;
 namespace {
 
 struct CompanionPlay {
-  testing_support::LocalServices local{nlohmann::json::object(), 0.1};
-  testing_support::TestWorld tw;
-  ui_test::Pointer ptr{tw};
+  testing_support::GamePlay game;
+  testing_support::TestWorld& tw = game.tw;
+  ui_test::Pointer& ptr = game.ptr;
 
-  CompanionPlay() {
-    RegisterGame(tw.world());
-  }
-  void StepUntil(const std::function<bool()>& done, double maxSeconds = 30) {
-    double end = tw.world().time() + maxSeconds;
-    while (!done() && tw.world().time() < end) tw.Step();
-  }
+  void StepUntil(const std::function<bool()>& done, double maxSeconds = 30) { game.StepUntil(done, maxSeconds); }
   bool Built() {
     MainScene* s = MainScene::instance();
     return s && s->player && !tw.world().sceneLoadPending();
